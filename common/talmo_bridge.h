@@ -1,0 +1,44 @@
+// The image-matrix bridge: host order <-> image order, host arguments -> IplImage,
+// IplImage -> host results.  Every function here is exported with C linkage.
+#ifndef TALMO_BRIDGE_H
+#define TALMO_BRIDGE_H
+
+#include <opencv2/core/types_c.h>
+
+#include "gateway.h"
+
+// Element codes of the bridge's own for real matrices (beside the host's integer sub-types).
+#define SCI_FLOAT_CODE 32
+#define SCI_DOUBLE_CODE 64
+
+TALMO_EXTERN_C TALMO_API int SciType2IplType(int code);
+TALMO_EXTERN_C TALMO_API int IplType2SciType(int depth);
+TALMO_EXTERN_C TALMO_API int MatData2ImgData(IplImage *image, void *source);
+TALMO_EXTERN_C TALMO_API int ImgData2MatData(IplImage *image, void *destination);
+TALMO_EXTERN_C TALMO_API void img2mat(unsigned char *source, unsigned char *destination, int width, int height,
+                                      int channels);
+TALMO_EXTERN_C TALMO_API void mat2img(unsigned char *source, unsigned char *destination, int width, int height,
+                                      int channels);
+
+TALMO_EXTERN_C TALMO_API IplImage *Mat2IplImg(int pos);
+TALMO_EXTERN_C TALMO_API IplImage *CreateIplImgFromHm(int pos);
+TALMO_EXTERN_C TALMO_API int IplImg2Mat(IplImage *image, int pos);
+
+TALMO_EXTERN_C TALMO_API int Create2DIntMat(int pos, int rows, int cols, void *data, int subtype);
+TALMO_EXTERN_C TALMO_API int Create2DFloatMat(int pos, int rows, int cols, float *data);
+TALMO_EXTERN_C TALMO_API int Create2DDoubleMat(int pos, int rows, int cols, double *data);
+TALMO_EXTERN_C TALMO_API int Create3DIntMat(int pos, int rows, int cols, int channels, void *data, int subtype);
+TALMO_EXTERN_C TALMO_API int Create3DFloatMat(int pos, int rows, int cols, int channels, float *data);
+TALMO_EXTERN_C TALMO_API int Create3DDoubleMat(int pos, int rows, int cols, int channels, double *data);
+
+#ifdef __cplusplus
+#include <memory>
+
+// Owns an IplImage for the length of a handler: every path releases it.
+struct IplImageDeleter {
+    void operator()(IplImage *image) const;
+};
+using ImagePtr = std::unique_ptr<IplImage, IplImageDeleter>;
+#endif
+
+#endif

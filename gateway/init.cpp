@@ -1,0 +1,21 @@
+// talmo_init: the toolbox's root, the dependency's error mode, the first video slot.
+#include "gateway.h"
+#include "video_slots.h"
+
+#include <cstring>
+
+#include <opencv2/core/core_c.h>
+
+char ToolboxRoot[TALMO_PATH_MAX];
+
+// talmo_init(path)
+extern "C" int int_talmo_init(char *fname) {
+    TALMO_CHECK_COUNTS(fname, 1, 1, 0, 1);
+    int one = 1, m = 0, n = 0, l = 0;
+    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
+    std::strncpy(ToolboxRoot, cstk(l), TALMO_PATH_MAX - 1);
+    ToolboxRoot[TALMO_PATH_MAX - 1] = 0;
+    cvSetErrMode(1);
+    std::memset(&VideoSlots[0], 0, sizeof VideoSlots[0]);
+    return 0;
+}

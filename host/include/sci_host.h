@@ -1,0 +1,123 @@
+/*
+ * The interpreter's native stack interface, as a gateway library sees it.
+ *
+ * One header for the three host generations; TALMO_HOST_GENERATION (1, 2 or 3)
+ * selects what a generation offers: generation 1 has MyFree and no
+ * FreeRhsSVar, generation 3 adds pvApiCtx.
+ */
+#ifndef SCI_HOST_H
+#define SCI_HOST_H
+
+#ifndef TALMO_HOST_GENERATION
+#error "TALMO_HOST_GENERATION must be 1, 2 or 3"
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Common blocks.  Only the byte offsets are part of the interface:
+ * Fin at 32, Lhs at 40, Rhs at 44 of com_; Top at 4 of vstk_;
+ * LhsVar(k) at 28676 + 4(k - 1) of intersci_. */
+typedef struct {
+    int ddt, err, lct[6];
+    int fin, fun, lhs, rhs;
+    int sym, syn[6], char1, fin2, fun2;
+} HostComBlock;
+
+#define HOST_MAX_VARS 1024
+typedef struct {
+    int bot, top, idstk[6], lstk[HOST_MAX_VARS], leps, bbot, bot0, isiz, gbot, gtop, infstk[HOST_MAX_VARS];
+} HostVstkBlock;
+
+typedef struct {
+    int iwhere[HOST_MAX_VARS], nbrows[HOST_MAX_VARS], nbcols[HOST_MAX_VARS], itflag[HOST_MAX_VARS],
+        ntypes[HOST_MAX_VARS], lad[HOST_MAX_VARS], ladc[HOST_MAX_VARS];
+    int nbvars;
+    int lhsvar[HOST_MAX_VARS];
+} HostIntersciBlock;
+
+typedef struct { double *Stk; } HostStackBlock;
+
+extern HostComBlock com_;
+extern HostVstkBlock vstk_;
+extern HostIntersciBlock intersci_;
+extern HostStackBlock stack_;
+
+#define Fin (com_.fin)
+#define Lhs (com_.lhs)
+#define Rhs (com_.rhs)
+#define Top (vstk_.top)
+#define LhsVar(k) (intersci_.lhsvar[(k) - 1])
+
+/* Stack positions l are 1-based: doubles at stk(l), 32-bit words at istk(l),
+ * bytes at cstk(l). */
+#define stk(l) (stack_.Stk + (l) - 1)
+#define istk(l) (((int *)stack_.Stk) + (l) - 1)
+#define cstk(l) (((char *)stack_.Stk) + (l) - 1)
+
+/* Host types. */
+enum {
+    sci_matrix = 1,
+    sci_boolean = 4,
+    sci_ints = 8,
+    sci_strings = 10,
+    sci_list = 15,
+    sci_tlist = 16,
+    sci_mlist = 17
+};
+
+/* Integer sub-types. */
+enum {
+    I_CHAR = 1, I_INT16 = 2, I_INT32 = 4,
+    I_UCHAR = 11, I_UINT16 = 12, I_UINT32 = 14
+};
+
+typedef struct sciintmat {
+    int m, n;
+    int it;   /* integer sub-type */
+    int l;    /* stack position of the data, -1 for caller-owned data */
+    void *D;  /* the data */
+} SciIntMat;
+
+typedef int (*GatefuncS)(char *fname);
+
+/* Runner: calls handler(fname), then hands back the variables named in LhsVar. */
+int sci_gateway(char *fname, GatefuncS F);
+
+int checkrhs_(char *fname, int *iMin, int *iMax, unsigned long fname_len);
+int checklhs_(char *fname, int *iMin, int *iMax, unsigned long fname_len);
+
+int getrhsvar_(int *pos, char *letter, int *m, int *n, int *l, unsigned long letter_len);
+int getrhscvar_(int *pos, char *letter, int *it, int *m, int *n, int *lr, int *lc, unsigned long letter_len);
+int vartype_(int *pos);
+int gettype_(int *index);
+int check_dims(int pos, int m, int n, int mreq, int nreq);
+int *GetData(int pos);
+
+int createvar_(int *pos, char *letter, int *m, int *n, int *l, unsigned long letter_len);
+int createvarfromptr_(int *pos, char *letter, int *m, int *n, void *p, unsigned long letter_len);
+int createlistvarfromptr_(int *pos, int *k, char *letter, int *m, int *n, void *p, unsigned long letter_len);
+int getlistrhsvar_(int *pos, int *k, char *letter, int *m, int *n, void *p, unsigned long letter_len);
+
+int tpconv_(int *typef, int *typet, int *n, void *dx, int *incx, void *dy, int *incy);
+
+int Scierror(int code, const char *fmt, ...);
+int sciprint(const char *fmt, ...);
+
+#if TALMO_HOST_GENERATION == 1
+void MyFree(void *p, const char *file, int line);
+#else
+void FreeRhsSVar(char **strings);
+#endif
+
+#if TALMO_HOST_GENERATION == 3
+typedef struct { char *pstName; } StrCtx;
+extern void *pvApiCtx;
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

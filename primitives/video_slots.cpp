@@ -1,0 +1,3 @@
+#include "video_slots.h"
+
+VideoSlot VideoSlots[MAX_VIDEO_SLOTS];
