@@ -4,6 +4,10 @@
 #define TALMO_BRIDGE_H
 
 #include <opencv2/core/types_c.h>
+#ifdef __cplusplus
+// cvCreateImage, cvReleaseImage and cv::cvarrToMat for every user of the record.
+#include <opencv2/core/core_c.h>
+#endif
 
 #include "gateway.h"
 
@@ -35,7 +39,7 @@ TALMO_EXTERN_C TALMO_API int Create3DDoubleMat(int pos, int rows, int cols, int 
 #include <memory>
 
 // Owns an IplImage for the length of a handler: every path releases it.
-struct IplImageDeleter {
+struct TALMO_API IplImageDeleter {
     void operator()(IplImage *image) const;
 };
 using ImagePtr = std::unique_ptr<IplImage, IplImageDeleter>;

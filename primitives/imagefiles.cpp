@@ -1,11 +1,14 @@
-// Image files: imfinfo (and the readers and writers of image files).
+// Image files: imread, int_imwrite, imfinfo.
 #include <sys/stat.h>
 
 #include <cstring>
+#include <new>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include "gateway.h"
+#include "bridge_internal.h"
+#include "talmo_bridge.h"
 #include "talmo_guard.h"
 
 namespace {
@@ -76,4 +79,103 @@ extern "C" int int_imfinfo(char *fname) {
         LhsVar(1) = 2;
         return 0;
     });
+}
+
+namespace {
+
+// The image record's depth for an OpenCV depth; 0 when the record has none.
+int ipl_depth_of(int cv_depth) {
+    switch (cv_depth) {
+    case CV_8U: return IPL_DEPTH_8U;
+    case CV_8S: return static_cast<int>(IPL_DEPTH_8S);
+    case CV_16U: return IPL_DEPTH_16U;
+    case CV_16S: return static_cast<int>(IPL_DEPTH_16S);
+    case CV_32S: return static_cast<int>(IPL_DEPTH_32S);
+    case CV_32F: return IPL_DEPTH_32F;
+    case CV_64F: return IPL_DEPTH_64F;
+    }
+    return 0;
+}
+
+// cvLoadImage(name, -1): depth and channels as stored, in a new record.  Null
+// when the file cannot be decoded (a decoder's exception is such a case too)
+// or its depth has no record counterpart; a record too large for memory throws
+// std::bad_alloc, which the guard reports.
+IplImage *load_image(const char *name) {
+    cv::Mat decoded;
+    try {
+        decoded = cv::imread(name, cv::IMREAD_UNCHANGED);
+    } catch (const cv::Exception &) {
+        return nullptr;
+    }
+    int depth = ipl_depth_of(decoded.depth());
+    if (decoded.empty() || !depth) return nullptr;
+    IplImage *image = talmo_bridge::TryCreateImage(decoded.cols, decoded.rows, depth, decoded.channels());
+    if (!image) throw std::bad_alloc();
+    cv::Mat view = cv::cvarrToMat(image);
+    decoded.copyTo(view);
+    return image;
+}
+
+// cvSaveImage: 1 when written, 0 when OpenCV refused (an unknown extension included).
+int save_image(const char *name, IplImage *image) {
+    try {
+        return cv::imwrite(name, cv::cvarrToMat(image)) ? 1 : 0;
+    } catch (const cv::Exception &) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+// im = imread(filename)
+extern "C" int int_imread(char *fname) {
+    TALMO_CHECK_COUNTS(fname, 1, 1, 1, 1);
+    int one = 1, m = 0, n = 0, l = 0;
+    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
+    const char *file = cstk(l);
+    return TalmoGuarded(fname, [&]() -> int {
+        ImagePtr image(load_image(file));
+        if (!image) {
+            Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
+            return -1;
+        }
+        // 0 only when the pixels could not be buffered: a result named then would not exist.
+        if (!IplImg2Mat(image.get(), 2)) {
+            Scierror(999, "%s: Internal error: can not alloc memory.\r\n", fname);
+            return -1;
+        }
+        LhsVar(1) = 2;
+        return 0;
+    });
+}
+
+// ok = int_imwrite(image, filename)
+extern "C" int int_imwrite(char *fname) {
+    TALMO_CHECK_COUNTS(fname, 2, 2, 1, 1);
+    int one = 1, two = 2, three = 3, m = 0, n = 0, l = 0, lr = 0;
+    if (!getrhsvar_(&two, (char *)"c", &m, &n, &l, 1)) return 0;
+    if (!createvar_(&three, (char *)"d", &one, &one, &lr, 1)) return 0;
+    const char *file = cstk(l);
+    *stk(lr) = -1;
+    // Every refusal leaves the result at -1 and returns 0, as does an exception.
+    TalmoGuarded(fname, [&]() -> int {
+        ImagePtr image(Mat2IplImg(1));
+        if (!image) {
+            Scierror(999, "%s: Internal error: can not alloc memory.\r\n", fname);
+            return 0;
+        }
+        if (image->nChannels != 1 && image->nChannels != 3) {
+            Scierror(999, "%s: Only single-channel or 3-channel can be saved.\r\n", fname);
+            return 0;
+        }
+        if (image->depth != IPL_DEPTH_8U) {
+            Scierror(999, "%s: Only UINT8 image can be saved.\r\n", fname);
+            return 0;
+        }
+        *stk(lr) = save_image(file, image.get());
+        return 0;
+    });
+    LhsVar(1) = 3;
+    return 0;
 }

@@ -2,7 +2,8 @@
 #ifndef TALMO_VIDEO_SLOTS_H
 #define TALMO_VIDEO_SLOTS_H
 
-#include "gateway.h"
+// Reached by path so that the suites, which read the table, find it too.
+#include "../gateway/gateway.h"
 
 #define VIDEO_CAPTURE 0
 #define VIDEO_WRITER 1
@@ -16,6 +17,53 @@ typedef struct {
     char fileName[TALMO_PATH_MAX];
 } VideoSlot;
 
-TALMO_EXTERN_C VideoSlot VideoSlots[MAX_VIDEO_SLOTS];
+// Exported so that the suites can check the record itself (no primitive returns it).
+TALMO_EXTERN_C TALMO_API VideoSlot VideoSlots[MAX_VIDEO_SLOTS];
+
+// The lowest free slot's index, or -1 when all 32 are open.
+TALMO_EXTERN_C int FindFreeVideoSlot(void);
+// 1 when 1 <= n <= 32; otherwise reports the range message for fname and gives 0.
+TALMO_EXTERN_C int CheckVideoSlotNumber(const char *fname, int n);
+TALMO_EXTERN_C int VideoSlotIsOpen(int index);
+// Keeps the first 2047 characters, always terminated; the stream has the whole path.
+TALMO_EXTERN_C void StoreVideoFileName(int index, const char *path);
+// Closes the stream by its kind and clears fileName; kind, width and height stay.
+TALMO_EXTERN_C void ReleaseVideoSlot(int index);
+
+// Fetches argument pos as a rows-by-cols integer matrix (letter "i", shape enforced by
+// check_dims) and gives its first element's address; null when the host refused it.
+TALMO_EXTERN_C int *FetchVideoInts(int pos, int rows, int cols);
+
+#ifdef __cplusplus
+#include <unistd.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/videoio.hpp>
+
+// What a capture slot's handle points to: the capture and the last frame read,
+// which belongs to the slot until the next read or the close.
+struct VideoCaptureStream {
+    cv::VideoCapture capture;
+    cv::Mat frame;
+};
+
+// What a writer slot's handle points to.  The writer's write() reports nothing,
+// so the slot keeps what is needed to tell a refused frame (see addframe).
+struct VideoWriterStream {
+    cv::VideoWriter writer;
+    int watch_fd = -1;    // our own descriptor on the output file, to see it removed
+    bool failed = false;  // the output has seen a write error; later frames are lost too
+    VideoWriterStream() = default;
+    VideoWriterStream(const VideoWriterStream &) = delete;
+    VideoWriterStream &operator=(const VideoWriterStream &) = delete;
+    ~VideoWriterStream() {
+        if (watch_fd >= 0) ::close(watch_fd);
+    }
+};
+
+// The stream of an open slot of that kind, or null.
+VideoCaptureStream *SlotCapture(int index);
+VideoWriterStream *SlotWriter(int index);
+#endif
 
 #endif

@@ -824,7 +824,9 @@ void push(const Value &v) {
     }
     case Integer: {
         void *d = push_int(v.subtype, v.rows, v.cols);
-        std::memcpy(d, v.bytes.data(), std::min(v.bytes.size(), v.count() * size_t(subtype_bytes(v.subtype))));
+        // An empty matrix has no bytes to copy (and memcpy may not be given a null source).
+        size_t n = std::min(v.bytes.size(), v.count() * size_t(subtype_bytes(v.subtype)));
+        if (n) std::memcpy(d, v.bytes.data(), n);
         return;
     }
     case Boolean: {
@@ -969,6 +971,9 @@ Outcome invoke(Entry entry, int fin, int lhs, int rhs, bool decode_results) {
                                            .c_str());
                 break;
             }
+            // An argument fetched with "i" and named as a result goes back as a real,
+            // as the interpreter converts it when it hands results back.
+            int_to_real(g_slots[idx]);
             g_views.push_back(view_at(g_slots[idx].off));
         }
         if (decode_results)

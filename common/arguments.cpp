@@ -1,0 +1,166 @@
+// Host arguments -> IplImage: matrices, integer matrices and hypermatrices.
+// Problems are printed with sciprint; the caller gets null and decides what to raise.
+#include <cstdint>
+#include <cstring>
+
+#include <opencv2/core/core_c.h>
+
+#include "bridge_internal.h"
+
+using talmo_bridge::TryCreateImage;
+
+void IplImageDeleter::operator()(IplImage *image) const {
+    if (image) cvReleaseImage(&image);
+}
+
+namespace {
+
+void PrintUnsupportedInteger(int subtype) {
+    sciprint("This integer data type is not supported by TALMO. Integer type number: %d. \r\n", subtype);
+}
+
+void PrintCreateFailed(int pos) { sciprint("Create IplImage for %d'th argument failed.\r\n", pos); }
+
+// A new image of the given shape holding the host-order data, or null (printed).
+IplImage *ImageFromHostData(int pos, int rows, int cols, int channels, int depth, void *data) {
+    IplImage *image = TryCreateImage(cols, rows, depth, channels);
+    if (!image) {
+        PrintCreateFailed(pos);
+        return nullptr;
+    }
+    MatData2ImgData(image, data);
+    return image;
+}
+
+// The strings of a hypermatrix's first element, freed however this host wants.
+struct HostStrings {
+    char **strings = nullptr;
+    int count = 0;
+    ~HostStrings() { FreeHostStrings(strings, count); }
+};
+
+// Element i of an integer matrix, read by the width of its own sub-type.
+bool ReadInteger(const SciIntMat &m, int i, int64_t &out) {
+    switch (m.it) {
+    case I_CHAR: out = static_cast<const int8_t *>(m.D)[i]; return true;
+    case I_INT16: out = static_cast<const int16_t *>(m.D)[i]; return true;
+    case I_INT32: out = static_cast<const int32_t *>(m.D)[i]; return true;
+    case I_UCHAR: out = static_cast<const uint8_t *>(m.D)[i]; return true;
+    case I_UINT16: out = static_cast<const uint16_t *>(m.D)[i]; return true;
+    case I_UINT32: out = static_cast<const uint32_t *>(m.D)[i]; return true;
+    case 8: out = static_cast<const int64_t *>(m.D)[i]; return true;
+    case 18: {
+        uint64_t v = static_cast<const uint64_t *>(m.D)[i];
+        out = v > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(v);
+        return true;
+    }
+    }
+    return false;
+}
+
+// m * n * c when it fits 64 bits (all three positive), else -1.
+int64_t DeclaredCount(int64_t m, int64_t n, int64_t c) {
+    int64_t mn, mnc;
+    if (__builtin_mul_overflow(m, n, &mn) || __builtin_mul_overflow(mn, c, &mnc)) return -1;
+    return mnc;
+}
+
+IplImage *HypermatrixImage(int pos) {
+    HostStrings names;
+    int k = 1, m = 0, n = 0;
+    if (!getlistrhsvar_(&pos, &k, (char *)"S", &m, &n, &names.strings, 1)) return nullptr;
+    names.count = m * n;
+    auto not_hypermatrix = [pos]() -> IplImage * {
+        sciprint("The %d'th argument is not a hypermatrix.\r\n", pos);
+        return nullptr;
+    };
+    if (m != 1 || n != 3 || std::strcmp(names.strings[0], "hm") || std::strcmp(names.strings[1], "dims") ||
+        std::strcmp(names.strings[2], "entries"))
+        return not_hypermatrix();
+
+    // A list with the three names but fewer than three elements has no entries to read.
+    const int *header = GetData(pos);
+    if (!header || header[1] < 3) return not_hypermatrix();
+
+    SciIntMat dims;
+    k = 2;
+    if (!getlistrhsvar_(&pos, &k, (char *)"I", &m, &n, &dims, 1)) return nullptr;
+    const int ndims = m * n;
+    if (ndims != 2 && ndims != 3) return not_hypermatrix();
+    int64_t size[3] = {0, 0, 1};
+    for (int i = 0; i < ndims; ++i)
+        if (!ReadInteger(dims, i, size[i])) return not_hypermatrix();
+    // Non-positive sizes describe no image.
+    for (int64_t s : size)
+        if (s < 1 || s > INT32_MAX) return not_hypermatrix();
+    const int rows = static_cast<int>(size[0]), cols = static_cast<int>(size[1]), channels = static_cast<int>(size[2]);
+
+    // Element 3's type, from the list's stored form.
+    const int type = header[4 + 2 * header[4]];
+    int depth = 0;
+    int64_t count = 0;
+    void *data = nullptr;
+    k = 3;
+    if (type == sci_matrix) {
+        int l = 0;
+        if (!getlistrhsvar_(&pos, &k, (char *)"d", &m, &n, &l, 1)) return nullptr;
+        depth = IPL_DEPTH_64F;
+        data = stk(l);
+    } else if (type == sci_ints) {
+        SciIntMat entries;
+        if (!getlistrhsvar_(&pos, &k, (char *)"I", &m, &n, &entries, 1)) return nullptr;
+        depth = SciType2IplType(entries.it);
+        if (!depth) {
+            PrintUnsupportedInteger(entries.it);
+            return nullptr;
+        }
+        data = entries.D;
+    } else {
+        sciprint("The data type of %d'th argument is %d. It can't be converted to an image.\r\n", pos, type);
+        return nullptr;
+    }
+    count = static_cast<int64_t>(m) * n;
+    if (DeclaredCount(rows, cols, channels) != count) {
+        sciprint("Broken hypermatrix: The hypermatrix declares %d X %d X %d, but actually %d elements.\r\n", rows,
+                 cols, channels, static_cast<int>(count));
+        return nullptr;
+    }
+    return ImageFromHostData(pos, rows, cols, channels, depth, data);
+}
+
+}  // namespace
+
+extern "C" IplImage *CreateIplImgFromHm(int pos) {
+    try {
+        return HypermatrixImage(pos);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" IplImage *Mat2IplImg(int pos) {
+    try {
+        int m = 0, n = 0, l = 0;
+        switch (vartype_(&pos)) {
+        case sci_matrix:
+            if (!getrhsvar_(&pos, (char *)"d", &m, &n, &l, 1)) return nullptr;
+            return ImageFromHostData(pos, m, n, 1, IPL_DEPTH_64F, stk(l));
+        case sci_ints: {
+            SciIntMat im;
+            if (!getrhsvar_(&pos, (char *)"I", &m, &n, reinterpret_cast<int *>(&im), 1)) return nullptr;
+            int depth = SciType2IplType(im.it);
+            if (!depth) {
+                PrintUnsupportedInteger(im.it);
+                return nullptr;
+            }
+            return ImageFromHostData(pos, m, n, 1, depth, im.D);
+        }
+        case sci_mlist:
+            return CreateIplImgFromHm(pos);
+        }
+        sciprint("This data type can't be converted to an image.\r\n");
+        return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,30 @@
+// Background models behind detectforeground: one small record, two methods.
+// Free of the interpreter, like the FGD model itself.
+#ifndef TALMO_BACKGROUND_MODELS_H
+#define TALMO_BACKGROUND_MODELS_H
+
+#include <opencv2/core.hpp>
+#include <opencv2/core/types_c.h>
+
+// What a caller may rely on: the model's own release and update operations and its
+// foreground image (8-bit, one channel, the frame's size, 255 where foreground).
+// Each method's data follows the record in its own derived type.
+struct BGStatModel {
+    void (*release)(BGStatModel **model);
+    void (*update)(const cv::Mat &frame, BGStatModel *model);
+    IplImage *foreground;
+};
+
+// Both take 8-bit frames of 1 or 3 channels; a grey frame is taken as three equal
+// channels.  Creation learns nothing but the first frame.  A frame they cannot use
+// throws std::invalid_argument before anything is changed.
+BGStatModel *CreateFGDStatModel(const cv::Mat &first_frame);      // "LI"
+BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame);   // "GMM"
+
+// The checks both methods make, for callers that must know before they act.
+void CheckBGFrame(const cv::Mat &frame);
+
+void UpdateBGStatModel(const cv::Mat &frame, BGStatModel *model);
+void ReleaseBGStatModel(BGStatModel **model);   // null-safe, sets *model to null
+
+#endif

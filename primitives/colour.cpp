@@ -1,0 +1,85 @@
+// Colour spaces: int_cvtcolor between RGB and HSV or YCrCb, in single precision.
+#include <cstring>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "gateway.h"
+#include "new_image.h"
+#include "talmo_bridge.h"
+#include "talmo_guard.h"
+
+namespace {
+
+struct ColourCode {
+    const char *name;
+    int code;
+};
+
+// The bridge hands host planes R, G, B over as channels B, G, R, so the BGR
+// conversions serve the RGB names (and turn the result's planes back the same way).
+const ColourCode kColourCodes[] = {
+    {"rgb2hsv", cv::COLOR_BGR2HSV},        // 40
+    {"hsv2rgb", cv::COLOR_HSV2BGR},        // 54
+    {"rgb2ycrcb", cv::COLOR_BGR2YCrCb},    // 36
+    {"ycrcb2rgb", cv::COLOR_YCrCb2BGR},    // 38
+};
+
+static_assert(cv::COLOR_BGR2HSV == 40 && cv::COLOR_HSV2BGR == 54 && cv::COLOR_BGR2YCrCb == 36 &&
+                  cv::COLOR_YCrCb2BGR == 38,
+              "the conversion codes keep their old values");
+
+// The conversion's code value, or -1.  Exact and case-sensitive.
+int find_colour_code(const char *name) {
+    for (const ColourCode &c : kColourCodes)
+        if (std::strcmp(c.name, name) == 0) return c.code;
+    return -1;
+}
+
+const int kResultPos = 3;
+
+}  // namespace
+
+// converted = int_cvtcolor(image, code)
+extern "C" int int_cvtcolor(char *fname) {
+    TALMO_CHECK_COUNTS(fname, 2, 2, 1, 1);
+    int pos = 2, m = 0, n = 0, l = 0;
+    if (!getrhsvar_(&pos, (char *)"c", &m, &n, &l, 1)) return 0;
+    const char *name = cstk(l);
+
+    return TalmoGuarded(fname, [&]() -> int {
+        ImagePtr input(Mat2IplImg(1));
+        if (!input) {
+            sciprint("%s error: can't load the input image.\r\n", fname);
+            return -1;
+        }
+        if (input->nChannels != 3) {
+            sciprint("%s error: The input image must be 3-channel image.\r\n", fname);
+            return -1;
+        }
+        if (input->depth != IPL_DEPTH_64F) {
+            sciprint("%s error: The input image must be double type.\r\n", fname);
+            return -1;
+        }
+        const int code = find_colour_code(name);
+        if (code < 0) {
+            sciprint("%s error: unsupport convertion code %s.\r\n", fname, name);
+            return -1;
+        }
+        const CvSize size = cvGetSize(input.get());
+        ImagePtr a = NewImage(size, IPL_DEPTH_32F, 3);
+        ImagePtr b = a ? NewImage(size, IPL_DEPTH_32F, 3) : ImagePtr();
+        ImagePtr result = b ? NewImage(size, IPL_DEPTH_64F, 3) : ImagePtr();
+        if (!result) {
+            sciprint("Error: create image error.\r\n");
+            return -1;
+        }
+        cv::Mat single = MatView(a), converted = MatView(b), out = MatView(result);
+        MatView(input).convertTo(single, CV_32F, 1.0, 0.0);
+        cv::cvtColor(single, converted, code);
+        converted.convertTo(out, CV_64F, 1.0, 0.0);
+        IplImg2Mat(result.get(), kResultPos);
+        LhsVar(1) = kResultPos;
+        return 0;
+    });
+}
