@@ -6,6 +6,8 @@
 //   bench/bridge_bench [--benchmark_filter=1920x1080] [--benchmark_repetitions=N]
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -74,6 +76,8 @@ std::string Key(const Kind &k, const Size &s) {
 // The console table, then the medians side by side with memcpy's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal: the figures usually go to a file.
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {

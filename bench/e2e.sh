@@ -7,15 +7,19 @@
 #   video: read every frame of a 1080p MPEG-4 (XVID) AVI.
 #
 # Each side times its pipelines inside its own process (interpreter start and
-# library load excluded), after one warm-up run, and reports the median of
-# several runs.  Prints each time and the ratio Scilab / Python; checks that
-# both sides wrote the same edges and read the same number of frames.
+# library load excluded), after one warm-up run.  The two sides take turns for
+# several rounds, so that a change of load on the machine falls on both; the
+# figures are medians over all runs.  Prints each time and the ratio
+# Scilab / Python, and checks that both sides wrote the same edges and read the
+# same number of frames.
 #
-#   bench/e2e.sh            TALMO_BUILD_DIR (default build/), TALMO_E2E_RUNS (default 7)
+#   bench/e2e.sh    TALMO_BUILD_DIR (default build/), TALMO_E2E_ROUNDS (3),
+#                   TALMO_E2E_RUNS (runs per round, 5), TALMO_E2E_DIR (files)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TALMO_BUILD_DIR:-$root/build}
-runs=${TALMO_E2E_RUNS:-7}
+rounds=${TALMO_E2E_ROUNDS:-3}
+runs=${TALMO_E2E_RUNS:-5}
 work=${TALMO_E2E_DIR:-$build/e2e}
 python=/usr/bin/python3
 mkdir -p "$work"
@@ -46,15 +50,24 @@ py_png=$work/edges_python.png
 sci_png=$work/edges_scilab.png
 rm -f "$py_png" "$sci_png"
 
-py_out=$("$python" - "$jpg" "$avi" "$py_png" "$runs" <<'EOF'
-import sys, time, statistics, cv2
+# Both sides print, per run: "image T", "stages READ EDGES WRITE", "video T";
+# and once "frames N".
+py_script=$work/e2e.py
+cat >"$py_script" <<'EOF'
+import sys, time, cv2
 jpg, avi, png, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 
 def image():
     im = cv2.imread(jpg, cv2.IMREAD_UNCHANGED)
-    grey = cv2.cvtColor(im, cv2.COLOR_BGR2GRAY)
-    edges = cv2.Canny(grey, 50, 150, apertureSize=3)
+    edges = cv2.Canny(cv2.cvtColor(im, cv2.COLOR_BGR2GRAY), 50, 150, apertureSize=3)
     cv2.imwrite(png, edges)
+
+def stages():
+    t = [time.perf_counter()]
+    im = cv2.imread(jpg, cv2.IMREAD_UNCHANGED); t.append(time.perf_counter())
+    edges = cv2.Canny(cv2.cvtColor(im, cv2.COLOR_BGR2GRAY), 50, 150, apertureSize=3); t.append(time.perf_counter())
+    cv2.imwrite(png, edges); t.append(time.perf_counter())
+    return [t[i + 1] - t[i] for i in range(3)]
 
 def video():
     cap = cv2.VideoCapture(avi)
@@ -67,20 +80,18 @@ def video():
     cap.release()
     return n
 
-def median_time(f):
+def timed(f):
+    t = time.perf_counter()
     f()
-    times = []
-    for _ in range(runs):
-        t = time.perf_counter()
-        f()
-        times.append(time.perf_counter() - t)
-    return statistics.median(times)
+    return time.perf_counter() - t
 
-print("image %.6f" % median_time(image))
-print("video %.6f" % median_time(video))
+image(); video()
+for _ in range(runs):
+    print("image %.6f" % timed(image))
+    print("stages %.6f %.6f %.6f" % tuple(stages()))
+    print("video %.6f" % timed(video))
 print("frames %d" % video())
 EOF
-)
 
 sci_script=$work/e2e.sce
 cat >"$sci_script" <<EOF
@@ -90,6 +101,11 @@ function image_pipeline(jpg, png)
     im = imread(jpg);
     e = int_canny(im, 50, 150, 3);
     if int_imwrite(e, png) <> 1 then error("int_imwrite did not write " + png); end
+endfunction
+function s = stage_times(jpg, png)
+    tic(); im = imread(jpg); s(1) = toc();
+    tic(); e = int_canny(im, 50, 150, 3); s(2) = toc();
+    tic(); int_imwrite(e, png); s(3) = toc();
 endfunction
 function n = video_pipeline(avi)
     s = aviopen(avi);
@@ -101,45 +117,64 @@ function n = video_pipeline(avi)
     end
     aviclose(s);
 endfunction
-function t = median_time(code, runs)
-    execstr(code);
-    times = zeros(1, runs);
-    for k = 1:runs
-        tic();
-        execstr(code);
-        times(k) = toc();
-    end
-    t = median(times);
-endfunction
-mprintf("image %.6f\n", median_time("image_pipeline(jpg, png)", runs));
-mprintf("video %.6f\n", median_time("video_pipeline(avi);", runs));
+image_pipeline(jpg, png); video_pipeline(avi);
+for k = 1:runs
+    tic(); image_pipeline(jpg, png); mprintf("image %.6f\n", toc());
+    st = stage_times(jpg, png);
+    mprintf("stages %.6f %.6f %.6f\n", st(1), st(2), st(3));
+    tic(); video_pipeline(avi); mprintf("video %.6f\n", toc());
+end
 mprintf("frames %d\n", video_pipeline(avi));
 EOF
-sci_raw=$(cd "$work" && scilab-cli -nb -quit -e "try; exec(\"$sci_script\", -1); catch; mprintf(\"error %s\n\", lasterror()); exit(1); end; exit(0);" </dev/null 2>&1) || {
-  echo "e2e: the Scilab side failed:" >&2
-  echo "$sci_raw" >&2
-  exit 1
-}
-sci_out=$(grep -E '^(image|video|frames) ' <<<"$sci_raw")
 
-get() { awk -v k="$2" '$1 == k { print $2 }' <<<"$1"; }
-py_image=$(get "$py_out" image); py_video=$(get "$py_out" video); py_frames=$(get "$py_out" frames)
-sci_image=$(get "$sci_out" image); sci_video=$(get "$sci_out" video); sci_frames=$(get "$sci_out" frames)
+py_all=
+sci_all=
+for ((r = 1; r <= rounds; r++)); do
+  py_all+=$("$python" "$py_script" "$jpg" "$avi" "$py_png" "$runs")$'\n'
+  # avireadframe's "Warning: No frame." notice at each file's end is left out.
+  out=$(cd "$work" && scilab-cli -nb -quit -e "try; exec(\"$sci_script\", -1); catch; mprintf(\"error %s\n\", lasterror()); exit(1); end; exit(0);" </dev/null 2>&1) || {
+    echo "e2e: the Scilab side failed:" >&2
+    echo "$out" >&2
+    exit 1
+  }
+  sci_all+=$(grep -E '^(image|stages|video|frames) ' <<<"$out")$'\n'
+done
 
-same_edges=no
-if [ -f "$py_png" ] && [ -f "$sci_png" ] && "$python" - "$py_png" "$sci_png" <<'EOF'
-import sys, cv2, numpy as np
-a = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED)
-b = cv2.imread(sys.argv[2], cv2.IMREAD_UNCHANGED)
-sys.exit(0 if a is not None and b is not None and a.shape == b.shape and np.array_equal(a, b) else 1)
+printf '%s' "$py_all" >"$work/python.times"
+printf '%s' "$sci_all" >"$work/scilab.times"
+"$python" - "$work/python.times" "$work/scilab.times" "$py_png" "$sci_png" "$rounds" "$runs" <<'EOF'
+import sys, statistics, cv2, numpy as np
+
+def load(path):
+    d = {"image": [], "video": [], "stages": [], "frames": []}
+    for line in open(path):
+        f = line.split()
+        if not f:
+            continue
+        if f[0] == "stages":
+            d["stages"].append([float(x) for x in f[1:4]])
+        elif f[0] in d:
+            d[f[0]].append(float(f[1]))
+    return d
+
+py, sci = load(sys.argv[1]), load(sys.argv[2])
+rounds, runs = int(sys.argv[5]), int(sys.argv[6])
+med = statistics.median
+rows = [("4K JPEG -> Canny -> PNG (3840x2160)", med(py["image"]), med(sci["image"]))]
+for i, name in enumerate(["read JPEG", "Canny (grey inside)", "write PNG"]):
+    rows.append(("  " + name, med(s[i] for s in py["stages"]), med(s[i] for s in sci["stages"])))
+frames_py, frames_sci = int(py["frames"][-1]), int(sci["frames"][-1])
+rows.append(("1080p AVI, every frame (%d frames)" % frames_py, med(py["video"]), med(sci["video"])))
+
+print("end-to-end, median of %d runs in %d alternating rounds (seconds; ratio = Scilab / Python, target <= 1.30)"
+      % (rounds * runs, rounds))
+print("%-44s %10s %10s %7s" % ("pipeline", "python", "scilab", "ratio"))
+for name, p, s in rows:
+    print("%-44s %10.4f %10.4f %7.2f" % (name, p, s, s / p))
+
+a = cv2.imread(sys.argv[3], cv2.IMREAD_UNCHANGED)
+b = cv2.imread(sys.argv[4], cv2.IMREAD_UNCHANGED)
+same = a is not None and b is not None and a.shape == b.shape and np.array_equal(a, b)
+print("same edges written: %s; frames read: python %d, scilab %d" % ("yes" if same else "no", frames_py, frames_sci))
+sys.exit(0 if same and frames_py == frames_sci else 1)
 EOF
-then same_edges=yes; fi
-
-echo "end-to-end, median of $runs runs (seconds; ratio = Scilab / Python, target <= 1.30)"
-printf '%-44s %10s %10s %7s\n' pipeline python scilab ratio
-printf '%-44s %10.4f %10.4f %7.2f\n' "4K JPEG -> Canny -> PNG (3840x2160)" "$py_image" "$sci_image" \
-  "$(awk -v a="$sci_image" -v b="$py_image" 'BEGIN { print a / b }')"
-printf '%-44s %10.4f %10.4f %7.2f\n' "1080p AVI, every frame ($py_frames frames)" "$py_video" "$sci_video" \
-  "$(awk -v a="$sci_video" -v b="$py_video" 'BEGIN { print a / b }')"
-echo "same edges written: $same_edges; frames read: python $py_frames, scilab $sci_frames"
-[ "$same_edges" = yes ] && [ "$py_frames" = "$sci_frames" ]

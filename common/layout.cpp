@@ -3,7 +3,8 @@
 // Host order: element (r, c, p) at r + c*H + p*H*W, planes one after another.
 // Image order: element (r, c, k) at byte r*widthStep + (c*N + k)*B; host plane p
 // is image channel N-1-p.  Bytes past W*N*B in each image row belong to the
-// row padding and are never read or written.
+// row padding and are never read or written.  The reordering itself is in
+// pixel_order.cpp.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "bridge_internal.h"
+#include "pixel_order.h"
 
 namespace {
 
@@ -43,50 +45,31 @@ extern "C" int IplType2SciType(int depth) {
 
 extern "C" int MatData2ImgData(IplImage *image, void *source) {
     if (!image || !source || !image->imageData) return 0;
-    const int H = image->height, W = image->width, N = image->nChannels;
-    const int B = talmo_bridge::BytesPerElement(image->depth);
-    const size_t step = static_cast<size_t>(image->widthStep);
-    const unsigned char *src = static_cast<const unsigned char *>(source);
-    unsigned char *dst = reinterpret_cast<unsigned char *>(image->imageData);
-    for (int p = 0; p < N; ++p)
-        for (int c = 0; c < W; ++c)
-            for (int r = 0; r < H; ++r) {
-                std::memcpy(dst + r * step + (static_cast<size_t>(c) * N + (N - 1 - p)) * B, src, B);
-                src += B;
-            }
+    talmo_bridge::HostToImage(source, image->imageData, image->height, image->width, image->nChannels,
+                              talmo_bridge::BytesPerElement(image->depth), static_cast<size_t>(image->widthStep),
+                              true);
     return 1;
 }
 
 extern "C" int ImgData2MatData(IplImage *image, void *destination) {
     if (!image || !destination || !image->imageData) return 0;
-    const int H = image->height, W = image->width, N = image->nChannels;
-    const int B = talmo_bridge::BytesPerElement(image->depth);
-    const size_t step = static_cast<size_t>(image->widthStep);
-    const unsigned char *src = reinterpret_cast<const unsigned char *>(image->imageData);
-    unsigned char *dst = static_cast<unsigned char *>(destination);
-    for (int p = 0; p < N; ++p)
-        for (int c = 0; c < W; ++c)
-            for (int r = 0; r < H; ++r) {
-                std::memcpy(dst, src + r * step + (static_cast<size_t>(c) * N + (N - 1 - p)) * B, B);
-                dst += B;
-            }
+    talmo_bridge::ImageToHost(image->imageData, destination, image->height, image->width, image->nChannels,
+                              talmo_bridge::BytesPerElement(image->depth), static_cast<size_t>(image->widthStep),
+                              true);
     return 1;
 }
 
+// Rows packed without gaps, one-byte elements, channel k is plane k.
 extern "C" void img2mat(unsigned char *source, unsigned char *destination, int width, int height, int channels) {
-    if (!source || !destination) return;
-    const size_t W = width > 0 ? width : 0, H = height > 0 ? height : 0, N = channels > 0 ? channels : 0;
-    for (size_t k = 0; k < N; ++k)
-        for (size_t c = 0; c < W; ++c)
-            for (size_t r = 0; r < H; ++r) destination[r + c * H + k * H * W] = source[(r * W + c) * N + k];
+    if (!source || !destination || width <= 0 || channels <= 0) return;
+    talmo_bridge::ImageToHost(source, destination, height, width, channels, 1, size_t(width) * size_t(channels),
+                              false);
 }
 
 extern "C" void mat2img(unsigned char *source, unsigned char *destination, int width, int height, int channels) {
-    if (!source || !destination) return;
-    const size_t W = width > 0 ? width : 0, H = height > 0 ? height : 0, N = channels > 0 ? channels : 0;
-    for (size_t k = 0; k < N; ++k)
-        for (size_t c = 0; c < W; ++c)
-            for (size_t r = 0; r < H; ++r) destination[(r * W + c) * N + k] = source[r + c * H + k * H * W];
+    if (!source || !destination || width <= 0 || channels <= 0) return;
+    talmo_bridge::HostToImage(source, destination, height, width, channels, 1, size_t(width) * size_t(channels),
+                              false);
 }
 
 namespace talmo_bridge {

@@ -18,6 +18,7 @@
 #include "fgd_model.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -67,7 +68,8 @@ bool power_of_two_levels(int levels) { return levels >= 2 && levels <= 256 && (l
 
 void check_params(const FGDParams &p) {
     auto fail = [](const char *what) { throw std::invalid_argument(std::string("FGD model: ") + what); };
-    if (!power_of_two_levels(p.Lc) || !power_of_two_levels(p.Lcc)) fail("quantisation levels must be a power of two in 2..256");
+    if (!power_of_two_levels(p.Lc) || !power_of_two_levels(p.Lcc))
+        fail("quantisation levels must be a power of two in 2..256");
     if (p.N2c < 1 || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c");
     if (p.N2cc < 1 || p.N1cc < 1 || p.N1cc > p.N2cc) fail("co-occurrence table sizes need 1 <= N1cc <= N2cc");
     auto rate = [](float a) { return a > 0.0f && a <= 1.0f; };
@@ -154,6 +156,9 @@ void FGDModel::check_frame(const cv::Mat &frame) {
 FGDModel::FGDModel(const cv::Mat &first_frame, const FGDParams &params) : params_(params) {
     check_params(params_);
     check_frame(first_frame);
+    // Pixels are counted in int, as the image record counts them.
+    if (double(first_frame.cols) * first_frame.rows > double(INT_MAX))
+        throw std::invalid_argument("FGD model: the frame is too large.");
     size_ = first_frame.size();
     pixels_ = size_.area();
     delta_ = static_cast<int>(std::floor(params_.delta));

@@ -1,7 +1,7 @@
 // The FGD statistical background model (Li, Huang, Gu and Tian, 2003) on cv::Mat.
 // Free of the interpreter: usable and testable on its own.
 //
-//   talmo::FGDModel model(first_frame);      // learns nothing yet, first frame = background
+//   talmo::FGDModel model(first_frame);      // the first frame is the reference background
 //   model.update(frame);                     // one call per following frame
 //   model.foreground();                      // CV_8UC1, 255 where foreground
 //

@@ -60,7 +60,9 @@ extern "C" int int_imresize(char *fname) {
         const char *method = cstk(l);
         interpolation = InterpolationCode(method);
         if (interpolation < 0) {
-            Scierror(999, "%s: Interpolation method '%s' is not supported.\r\nSee the help page of %s for detailed information.\r\n",
+            Scierror(999,
+                     "%s: Interpolation method '%s' is not supported.\r\n"
+                     "See the help page of %s for detailed information.\r\n",
                      fname, method, fname);
             return -1;
         }

@@ -51,7 +51,8 @@ int ReadInitialWindow(char *fname, const cv::Size &image, cv::Rect *window) {
     cv::Mat values = cv::cvarrToMat(argument.get());
     // Only real values are read as a window: four of them, never fewer.
     if (values.depth() != CV_64F || values.total() * values.channels() < 4) {
-        Scierror(999, "%s: The initial window must be a real vector of 4 elements: x, y, width and height.\r\n",
+        Scierror(999,
+                 "%s: The initial window must be a real vector of at least 4 elements: x, y, width and height.\r\n",
                  fname);
         return 0;
     }

@@ -1,13 +1,11 @@
 // Two-operand arithmetic: int_imabsdiff, int_imadd, int_imsubtract, int_immultiply, int_imdivide.
 #include "talmo_test.h"
 
-#include <sys/resource.h>
+#include "address_space_limit.h"
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 using namespace talmo_test;
 using host::Value;
@@ -18,7 +16,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 Value U8(int m, int n, const std::vector<long long> &v) { return Value::integer(host::UInt8, m, n, v); }
 
-// A 1-row image result's elements, whatever its element type.
+// A matrix result: kind, shape and elements (NaN where NaN is expected).
 void ExpectValues(const Value &r, const Value &expected, const std::string &what) {
     EXPECT_EQ(r.type, expected.type) << what << ": " << r.describe();
     EXPECT_EQ(r.subtype, expected.subtype) << what;
@@ -63,11 +61,13 @@ TEST(Arithmetic, ImageAndScalar) {
         {"int_imdivide", U8(1, 6, {1, 2, 3, 5, 7, 255}), Value::scalar(2), U8(1, 6, {0, 1, 2, 2, 4, 128})},
         {"int_imdivide", U8(1, 3, {10, 20, 90}), Value::scalar(0.5), U8(1, 3, {20, 40, 180})},
         // Other element types keep theirs.
-        {"int_imadd", Value::real(2, 2, {1, 2, 3, 4}), Value::scalar(0.25), Value::real(2, 2, {1.25, 2.25, 3.25, 4.25})},
+        {"int_imadd", Value::real(2, 2, {1, 2, 3, 4}), Value::scalar(0.25),
+         Value::real(2, 2, {1.25, 2.25, 3.25, 4.25})},
         {"int_imsubtract", Value::integer(host::Int16, 1, 3, {-32760, 0, 7}), Value::scalar(10),
          Value::integer(host::Int16, 1, 3, {-32768, -10, -3})},
         {"int_imdivide", Value::real(1, 3, {3, -6, 1}), Value::scalar(4), Value::real(1, 3, {0.75, -1.5, 0.25})},
-        // A zero divisor is not refused: the factor is infinite and OpenCV makes of it what it makes.
+        // A zero divisor is not refused: the factor is infinite and OpenCV makes of it what it
+        // makes (for 8-bit, an infinite product rounds to INT_MIN and saturates to 0).
         {"int_imdivide", Value::real(1, 3, {1, -1, 0}), Value::scalar(0), Value::real(1, 3, {kInf, -kInf, NAN})},
         {"int_imdivide", U8(1, 3, {0, 1, 255}), Value::scalar(0), U8(1, 3, {0, 0, 0})},
     });
@@ -125,12 +125,15 @@ TEST(Arithmetic, MultiplyByHalfEqualsDivideByTwo) {
 }
 
 TEST(Arithmetic, RefusedOperands) {
-    const std::string second = ": The second argument should be a double scalar, or of the same size with the first.\r\n";
+    const std::string second =
+        ": The second argument should be a double scalar, or of the same size with the first.\r\n";
     const std::string size = ": The two input images do not have same image size.\r\n";
     const std::string channels = ": The two input images do not have same channel number.\r\n";
     const std::string depth = ": The two input images do not have same depth.\r\n";
     Value u8_3x3 = U8(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    Value colour_2x2 = Value::hypermatrix({2, 2, 3}, Value::integer(host::UInt8, 2, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    Value colour_2x2 =
+        Value::hypermatrix({2, 2, 3}, Value::integer(host::UInt8, 2, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    Value real_colour_2x2 = Value::hypermatrix({2, 2, 3}, Value::real(12, 1, std::vector<double>(12, 1)));
     Value colour_1x1 = Value::hypermatrix({1, 1, 3}, Value::real(3, 1, {1, 2, 3}));
     struct Case {
         const char *primitive;
@@ -152,7 +155,7 @@ TEST(Arithmetic, RefusedOperands) {
         // Size before channels before depth.
         {"int_imadd", colour_2x2, u8_3x3, size},
         {"int_imsubtract", colour_2x2, Value::real(2, 2, {1, 2, 3, 4}), channels},
-        {"int_immultiply", colour_2x2, Value::hypermatrix({2, 2, 3}, Value::real(12, 1, std::vector<double>(12, 1))), depth},
+        {"int_immultiply", colour_2x2, real_colour_2x2, depth},
         {"int_imdivide", U8(2, 2, {1, 2, 3, 4}), Value::real(2, 2, {1, 2, 3, 4}), depth},
         {"int_imabsdiff", Value::integer(host::Int16, 1, 2, {1, 2}), Value::integer(host::UInt16, 1, 2, {1, 2}), depth},
         {"int_imadd", U8(2, 3, {1, 2, 3, 4, 5, 6}), U8(3, 2, {1, 2, 3, 4, 5, 6}), size},
@@ -200,7 +203,6 @@ TEST(Arithmetic, CountsAreTheHosts) {
 TEST(Arithmetic, OpenCVErrorsAreReported) {
     Value five = Value::hypermatrix({1, 2, 5}, Value::real(10, 1, std::vector<double>(10, 1)));
     Outcome o = call("int_imadd", {five, Value::scalar(1)});
-    if (o.errors.empty()) GTEST_SKIP() << "this OpenCV adds a scalar to five channels";
     EXPECT_EQ(o.ret, -1);
     EXPECT_EQ(o.error_code(), 999);
     EXPECT_EQ(o.error_text().rfind("int_imadd: ", 0), 0u) << o.error_text();
@@ -208,33 +210,24 @@ TEST(Arithmetic, OpenCVErrorsAreReported) {
     EXPECT_TRUE(o.results.empty());
 }
 
-namespace {
-
-// This process's address space in bytes, as the kernel counts it against RLIMIT_AS.
-size_t AddressSpace() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
-    return 0;
+// A result too large for the host's stack is the host's error (not 998: the image
+// itself was made), and the next call finds everything as it was.
+TEST(Arithmetic, ResultThatDoesNotFitTheHostStack) {
+    const size_t saved = host::stack_size();
+    host::set_stack_size(32 * 1024);
+    Value image = U8(100, 200, std::vector<long long>(20000, 5));  // fits once, not twice
+    Outcome o = call("int_imadd", {image, Value::scalar(1)});
+    Outcome after = call("int_imadd", {U8(1, 2, {1, 2}), Value::scalar(1)});
+    host::set_stack_size(saved);
+    EXPECT_EQ(o.ret, 0);  // the host has reported it
+    ASSERT_FALSE(o.errors.empty());
+    EXPECT_EQ(o.errors[0].code, 17);
+    EXPECT_EQ(o.errors[0].text.rfind("int_imadd: stack size exceeded", 0), 0u) << o.errors[0].text;
+    EXPECT_TRUE(o.results.empty());
+    EXPECT_TRUE(after.errors.empty()) << after.error_text();
+    ASSERT_EQ(after.results.size(), 1u);
+    EXPECT_EQ(after.results[0], U8(1, 2, {2, 3}));
 }
-
-// Lowers the address-space limit for one scope.
-struct AddressSpaceLimit {
-    rlimit saved{};
-    bool set = false;
-    explicit AddressSpaceLimit(size_t bytes) {
-        if (getrlimit(RLIMIT_AS, &saved) != 0 || (saved.rlim_max != RLIM_INFINITY && bytes > saved.rlim_max)) return;
-        rlimit lower = saved;
-        lower.rlim_cur = bytes;
-        set = setrlimit(RLIMIT_AS, &lower) == 0;
-    }
-    ~AddressSpaceLimit() {
-        if (set) setrlimit(RLIMIT_AS, &saved);
-    }
-};
-
-}  // namespace
 
 // The result image is the one allocation whose failure has its own code: with the
 // operands in memory and no room for a third image of their size, the call fails
@@ -244,30 +237,27 @@ TEST(Arithmetic, ResultThatDoesNotFitGetsCode998) {
     const size_t image_bytes = size_t(rows) * cols;
     const int fin = driver().fin_of("int_imadd");
     for (bool two_images : {false, true}) {
+        SCOPED_TRACE(two_images ? "two images" : "image and scalar");
         auto push_operands = [&] {
-            host::raw::begin();
             std::memset(host::raw::push_int(host::UInt8, rows, cols), 7, image_bytes);
             if (two_images)
                 std::memset(host::raw::push_int(host::UInt8, rows, cols), 1, image_bytes);
             else
                 host::raw::push_real(1, 1, false)[0] = 1;
         };
-        size_t operands = two_images ? 2 : 1;
-        push_operands();
-        host::Outcome o;
-        {
-            // Room for the operands' images and some slack, not for the result.
-            AddressSpaceLimit limit(AddressSpace() + operands * image_bytes + image_bytes / 2);
-            if (!limit.set) GTEST_SKIP() << "the address space cannot be limited here";
-            o = host::raw::invoke(&libtalmo_, fin, 1, -1000, false);
-        }
-        SCOPED_TRACE(two_images ? "two images" : "image and scalar");
+        // Room for the operands' images and some slack, not for the result.
+        size_t spare = (two_images ? 2 : 1) * image_bytes + image_bytes / 2;
+        Outcome o;
+        if (!CallWithSpareBytes(fin, spare, push_operands, o))
+            GTEST_SKIP() << "the address space cannot be limited here";
         EXPECT_EQ(o.ret, -1);
         ASSERT_EQ(o.errors.size(), 1u) << o.printed;
         EXPECT_EQ(o.errors[0].code, 998);
         EXPECT_EQ(o.errors[0].text, "int_imadd: Can not alloc memeory for image.\r\n");
+        EXPECT_EQ(host::raw::result_views().size(), 0u);
 
         // Same arguments, memory back: the sum comes out.
+        host::raw::begin();
         push_operands();
         o = host::raw::invoke(&libtalmo_, fin, 1, -1000, false);
         EXPECT_EQ(o.ret, 0) << o.error_text();

@@ -631,3 +631,59 @@ TEST(BridgeResults, HostFailureGivesZero) {
     ASSERT_EQ(o.errors.size(), 2u);
     EXPECT_EQ(o.errors[0].code, 17);
 }
+
+// ---------------------------------------------------------------- the fast conversions
+
+TEST(BridgeLayout, MatchesThePlainWalkOnRandomShapes) {
+    // The conversions against the plain walk they replace, on shapes that reach
+    // every edge of the blocked copy: 1x1, single rows and columns, odd widths,
+    // sizes around the block and square sides, padded rows; every depth, 1 to 4
+    // channels.  The padding keeps its sentinel in both directions.
+    std::mt19937 rng(20261220);
+    std::vector<std::pair<int, int>> shapes = {{1, 1}, {1, 17}, {17, 1}, {2, 3}, {15, 16}, {16, 15}, {16, 16},
+                                               {63, 65}, {64, 64}, {65, 129}, {3, 200}, {200, 3}, {131, 67}};
+    std::uniform_int_distribution<int> side(1, 150);
+    for (int i = 0; i < 40; ++i) shapes.push_back({side(rng), side(rng)});
+    int checked = 0;
+    for (const auto &[H, W] : shapes)
+        for (const Depth &d : kDepths)
+            for (int N = 1; N <= 4; ++N) {
+                const int B = d.bytes;
+                const int pad = std::uniform_int_distribution<int>(0, 2)(rng) * (1 + int(rng() % 13));
+                PaddedImage img(W, H, d.depth, N, pad, 0x5A);
+                std::vector<unsigned char> host(size_t(H) * W * N * B);
+                for (auto &b : host) b = static_cast<unsigned char>(rng());
+                ASSERT_EQ(MatData2ImgData(&img.header, host.data()), 1);
+                std::vector<unsigned char> expect(img.buffer.size(), 0x5A);
+                ReferenceToImage(host.data(), expect.data(), H, W, N, B, img.header.widthStep);
+                ASSERT_EQ(img.buffer, expect) << H << "x" << W << " code " << d.code << " N " << N << " pad " << pad;
+
+                for (auto &b : img.buffer) b = static_cast<unsigned char>(rng());
+                std::vector<unsigned char> before = img.buffer;
+                std::vector<unsigned char> got(host.size(), 0xEE), want(host.size(), 0xEE);
+                ASSERT_EQ(ImgData2MatData(&img.header, got.data()), 1);
+                ReferenceToHost(img.buffer.data(), want.data(), H, W, N, B, img.header.widthStep);
+                ASSERT_EQ(got, want) << H << "x" << W << " code " << d.code << " N " << N << " pad " << pad;
+                ASSERT_EQ(img.buffer, before);
+                ++checked;
+            }
+    EXPECT_EQ(checked, int(shapes.size()) * 7 * 4);
+}
+
+TEST(BridgeLayout, PackedReorderingsMatchThePlainWalk) {
+    std::mt19937 rng(5);
+    for (const auto &[H, W] : std::vector<std::pair<int, int>>{{1, 1}, {5, 7}, {16, 16}, {33, 70}, {100, 3}})
+        for (int N = 1; N <= 4; ++N) {
+            const size_t n = size_t(H) * W * N;
+            std::vector<unsigned char> image(n), host(n), want(n), back(n);
+            for (auto &b : image) b = static_cast<unsigned char>(rng());
+            img2mat(image.data(), host.data(), W, H, N);
+            for (int k = 0; k < N; ++k)
+                for (int c = 0; c < W; ++c)
+                    for (int r = 0; r < H; ++r)
+                        want[r + size_t(c) * H + size_t(k) * H * W] = image[(size_t(r) * W + c) * N + k];
+            ASSERT_EQ(host, want) << H << "x" << W << "x" << N;
+            mat2img(host.data(), back.data(), W, H, N);
+            ASSERT_EQ(back, image) << H << "x" << W << "x" << N;
+        }
+}

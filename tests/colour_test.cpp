@@ -193,8 +193,7 @@ TEST(Cvtcolor, TestsInOrder) {
 TEST(Cvtcolor, ImagesThatCannotBeMade) {
     // A 2000 x 2000 x 3 double image is 96 MB; its single-precision copies are 48 MB
     // each and the result 96 MB.  Each cap lets a different one fail.
-    MEMORY_CAP_SKIP_UNDER_SANITIZER();
-    memory_cap::fresh_process();
+    memory_cap::prepare();
     auto push = [] {
         host::raw::begin_list(host::MList, 3);
         host::raw::push(Value::string_matrix(1, 3, {"hm", "dims", "entries"}));

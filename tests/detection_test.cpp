@@ -2,6 +2,7 @@
 // The cascade is process-wide, so each test sets the root and the name it needs.
 #include "talmo_test.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -74,14 +75,16 @@ std::string load_failure(const std::string &path) {
 std::string make_root(const std::string &dir, const std::vector<std::string> &cascades) {
     std::string root = scratch(dir);
     fs::create_directories(root + "/etc");
-    for (const auto &name : cascades) fs::copy_file(cascade_source(), root + "/etc/" + name,
-                                                    fs::copy_options::overwrite_existing);
+    for (const auto &name : cascades) {
+        fs::copy_file(cascade_source(), root + "/etc/" + name, fs::copy_options::overwrite_existing);
+    }
     return root;
 }
 
 }  // namespace
 
 TEST(Detection, FindsTheFaceInColourAndInGrey) {
+    ASSERT_EQ(photo().size(), cv::Size(548, 342)) << source_path(kPhoto);
     init(toolbox_root());
     auto colour = found(detect(photo(), kFace));
     EXPECT_TRUE(has_photo_face(colour)) << ::testing::PrintToString(colour);
@@ -200,7 +203,8 @@ TEST(Detection, MissingOrUnreadableCascadeReportsTheFullPath) {
     std::string root = make_root("bad-root", {});
     std::ofstream(root + "/etc/text.xml") << "not a cascade\n";
     std::ofstream(root + "/etc/empty.xml");
-    std::ofstream(root + "/etc/storage.xml") << "<?xml version=\"1.0\"?>\n<opencv_storage>\n<n>1</n>\n</opencv_storage>\n";
+    // OpenCV's storage format, but no cascade in it.
+    std::ofstream(root + "/etc/storage.xml") << "<?xml version=\"1.0\"?>\n<opencv_storage><n>1</n></opencv_storage>\n";
     fs::create_directories(root + "/etc/folder.xml");
     init(root);
     // The name is looked for under etc/ only, never as a path of its own.

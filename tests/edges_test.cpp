@@ -255,8 +255,7 @@ TEST(Sobel, WorkingImagesThatCannotBeMade) {
         host::raw::push(Value::scalar(1));
         host::raw::push(Value::scalar(0));
     };
-    MEMORY_CAP_SKIP_UNDER_SANITIZER();
-    memory_cap::fresh_process();
+    memory_cap::prepare();
     EXPECT_EXIT(memory_cap::call_capped(60 * memory_cap::MB, "int_sobel", push, 0, true,
                                         "int_sobel: Can't create images.\r\n"),
                 testing::ExitedWithCode(0), "");
@@ -404,8 +403,7 @@ TEST(Canny, ImagesThatCannotBeMade) {
         host::raw::push(Value::scalar(150));
         host::raw::push(Value::scalar(3));
     };
-    MEMORY_CAP_SKIP_UNDER_SANITIZER();
-    memory_cap::fresh_process();
+    memory_cap::prepare();
     EXPECT_EXIT(memory_cap::call_capped(60 * memory_cap::MB, "int_canny", push, 0, false,
                                         "int_canny Error: can't create the output matrix\r\n"),
                 testing::ExitedWithCode(0), "");

@@ -2,6 +2,9 @@
 #include "talmo_test.h"
 
 #include <cmath>
+#include <cstring>
+
+#include "address_space_limit.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -142,7 +145,8 @@ TEST(Filtering, Refusals) {
         // filter2 takes the kernel first: a colour image there is a 3-plane kernel.
         {"filter2", Value::hypermatrix({2, 2, 3}, U8(2, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})), Value::scalar(1),
          "The kernel must be 2D matrix.\r\n", ""},
-        {"imfilter", Value::string("photo"), Value::scalar(1), "Internal error for getting the image data.\r\n", not_image},
+        {"imfilter", Value::string("photo"), Value::scalar(1), "Internal error for getting the image data.\r\n",
+         not_image},
         {"imfilter", image, Value::string("k"), "Internal error for getting the src_filter data.\r\n", not_image},
         {"filter2", Value::string("k"), image, "Internal error for getting the src_filter data.\r\n", not_image},
         {"filter2", Value::scalar(1), Value::boolean(1, 1, {1}), "Internal error for getting the image data.\r\n",
@@ -163,6 +167,25 @@ TEST(Filtering, Refusals) {
     }
 }
 
+TEST(Filtering, OpenCVRefusalsAreReported) {
+    // An empty kernel or image reaches OpenCV, whose refusal is the primitive's error.
+    Value image = U8(2, 2, {1, 2, 3, 4});
+    for (const char *primitive : {"imfilter", "filter2"}) {
+        for (bool empty_kernel : {true, false}) {
+            SCOPED_TRACE(std::string(primitive) + (empty_kernel ? " with an empty kernel" : " of an empty image"));
+            Outcome o = empty_kernel ? Filter(primitive, image, Value::empty())
+                                     : Filter(primitive, Value::empty(), Value::scalar(1));
+            EXPECT_EQ(o.ret, -1);
+            ASSERT_EQ(o.errors.size(), 1u);
+            EXPECT_EQ(o.errors[0].code, 999);
+            EXPECT_EQ(o.errors[0].text.rfind(primitive + std::string(": OpenCV"), 0), 0u) << o.errors[0].text;
+            EXPECT_NE(o.errors[0].text.find(empty_kernel ? "!_kernel.empty()" : "!_src.empty()"), std::string::npos)
+                << o.errors[0].text;
+            EXPECT_TRUE(o.results.empty());
+        }
+    }
+}
+
 TEST(Filtering, CountsAreTheHosts) {
     for (const char *p : {"imfilter", "filter2"}) {
         Outcome o = call(p, {Value::scalar(1)});
@@ -172,5 +195,51 @@ TEST(Filtering, CountsAreTheHosts) {
         o = call(p, {Value::scalar(1), Value::scalar(1), Value::scalar(1)});
         EXPECT_EQ(o.ret, 0) << p;
         EXPECT_TRUE(o.raised()) << p;
+    }
+}
+
+// Each allocation has its own message.  The address space is capped so that the
+// image argument (64 MiB) still converts and the named allocation does not fit.
+TEST(Filtering, AllocationFailures) {
+    const int rows = 4096, cols = 16384;
+    const size_t pixels = size_t(rows) * cols;
+    struct Case {
+        const char *primitive;
+        int subtype;       // of the image
+        size_t image_bytes;
+        size_t spare;      // beyond what the process holds once the arguments are placed
+        bool kernel_is_big;  // the big matrix is the kernel, the image 1x1
+        std::string message;
+    } cases[] = {
+        // The 8-bit output (64 MiB) does not fit beside the converted image.
+        {"imfilter", host::UInt8, pixels, pixels + pixels / 2, false,
+         "imfilter: Internal error for allocating memory for the output image.\r\n"},
+        // int16 goes through 32F: the output fits, the working images (2 x 256 MiB) do not.
+        {"imfilter", host::Int16, 2 * pixels, 4 * pixels + pixels / 2, false,
+         "imfilter: Internal error for allocating memory for images.\r\n"},
+        {"filter2", host::UInt8, pixels, pixels + pixels / 2, false,
+         "filter2: Internal error for allocating memory for images.\r\n"},
+        // A kernel of 64 MiB converts, its 256 MiB of floats do not fit.
+        {"filter2", host::UInt8, pixels, pixels + pixels / 2, true,
+         "filter2: Internal error for allocating memory for the kernel.\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const int fin = driver().fin_of(c.primitive);
+        // imfilter(image, kernel), filter2(kernel, image): which argument is the big one.
+        bool big_first = (std::string(c.primitive) == "imfilter") != c.kernel_is_big;
+        auto push = [&] {
+            if (!big_first) host::raw::push_real(1, 1, false)[0] = 1;
+            std::memset(host::raw::push_int(c.subtype, rows, cols), 1, c.image_bytes);
+            if (big_first) host::raw::push_real(1, 1, false)[0] = 1;
+        };
+        Outcome o;
+        if (!CallWithSpareBytes(fin, c.spare, push, o)) GTEST_SKIP() << "the address space cannot be limited here";
+        EXPECT_EQ(o.ret, -1);
+        ASSERT_EQ(o.errors.size(), 1u) << o.printed;
+        EXPECT_EQ(o.errors[0].code, 999);
+        EXPECT_EQ(o.errors[0].text, c.message);
+        EXPECT_EQ(o.printed, "");  // the arguments themselves converted
+        EXPECT_EQ(host::raw::result_views().size(), 0u);
     }
 }

@@ -140,7 +140,7 @@ TEST(Ind2rgb, RefusedArguments) {
 TEST(Ind2rgb, WorkingBuffersThatCannotBeHad) {
     // 16 million uint8 indices: 128 MB as doubles, then 384 MB of result values.
     // Each cap lets a different one fail.
-    memory_cap::fresh_process();
+    memory_cap::prepare();
     auto push = [] {
         std::memset(host::raw::push_int(host::UInt8, 4000, 4000), 2, 4000 * 4000);
         host::raw::push(kMap3);

@@ -40,26 +40,20 @@ inline bool cap(size_t headroom) {
     return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
-// Death tests that use the cap run in a fresh process: a forked child would
-// inherit the parent's heap and OpenCV's thread pool, and with them a mapping
-// that moves under the cap.
-// AddressSanitizer reserves its shadow and heap up front and aborts on a failed
-// allocation instead of returning null: an address-space cap tests nothing there.
+// Call first in each test that uses the cap.  Its death tests run in a fresh
+// process: a forked child would inherit the parent's heap and OpenCV's thread
+// pool, and with them a mapping that moves under the cap.  AddressSanitizer's
+// allocator stops the process on a failed allocation unless told to return
+// null; the fresh process takes that setting along.
+inline void prepare() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderSanitizer = true;
-#else
-constexpr bool kUnderSanitizer = false;
+    const char *set = std::getenv("ASAN_OPTIONS");
+    std::string options = set ? set : "";
+    if (options.find("allocator_may_return_null=1") == std::string::npos)
+        setenv("ASAN_OPTIONS", (options + ":allocator_may_return_null=1").c_str(), 1);
 #endif
-#else
-constexpr bool kUnderSanitizer = false;
-#endif
-#define MEMORY_CAP_SKIP_UNDER_SANITIZER() \
-    if (memory_cap::kUnderSanitizer) GTEST_SKIP() << "allocation failures cannot be made under AddressSanitizer"
-
-inline void fresh_process() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+}
 
 // In a death-test child: push() places the arguments with host::raw (no copies),
 // then the primitive runs under the cap.  Exits 0 when the handler returned

@@ -2,6 +2,9 @@
 #include "talmo_test.h"
 
 #include <array>
+#include <cstring>
+
+#include "address_space_limit.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -79,13 +82,10 @@ TEST(Pyramids, TypesAndChannelsKept) {
         }
     }
     // Three planes stay three planes, each filtered on its own.
-    Value colour = Value::hypermatrix(
-        {4, 6, 3}, Value::integer(host::UInt8, 4, 18,
-                                  [] {
-                                      std::vector<long long> v(72);
-                                      for (int i = 0; i < 72; ++i) v[i] = 10 * (1 + i / 24);
-                                      return v;
-                                  }()));
+    // Planes of 10s, 20s and 30s.
+    std::vector<long long> planes(72);
+    for (int i = 0; i < 72; ++i) planes[i] = 10 * (1 + i / 24);
+    Value colour = Value::hypermatrix({4, 6, 3}, Value::integer(host::UInt8, 4, 18, planes));
     Value down = OnlyResult(call("impyramid", {colour, Value::string("reduce")}));
     ASSERT_TRUE(down.is_hypermatrix()) << down.describe();
     EXPECT_EQ(down.hm_dims(), (std::vector<int>{2, 3, 3}));
@@ -150,4 +150,24 @@ TEST(Pyramids, HostReportsWrongArguments) {
         EXPECT_TRUE(o.raised());
         EXPECT_TRUE(o.results.empty());
     }
+}
+
+// An output that cannot be had is a memory error, not a crash: a 64 MiB image
+// converts, its 256 MiB expansion does not fit.
+TEST(Pyramids, OutputThatDoesNotFit) {
+    const int rows = 8192, cols = 8192;
+    const size_t bytes = size_t(rows) * cols;
+    Outcome o;
+    auto push = [&] {
+        std::memset(host::raw::push_int(host::UInt8, rows, cols), 3, bytes);
+        std::string_view method = "expand";
+        host::raw::push_strings(1, 1, &method);
+    };
+    bool limited = CallWithSpareBytes(driver().fin_of("impyramid"), bytes + bytes / 2, push, o);
+    if (!limited) GTEST_SKIP() << "the address space cannot be limited here";
+    EXPECT_EQ(o.ret, -1);
+    ASSERT_EQ(o.errors.size(), 1u) << o.printed;
+    EXPECT_EQ(o.errors[0].code, 999);
+    EXPECT_EQ(o.errors[0].text, "impyramid: Internal error: can not alloc memory.\r\n");
+    EXPECT_EQ(host::raw::result_views().size(), 0u);
 }

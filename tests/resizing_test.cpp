@@ -1,8 +1,12 @@
 // Resizing: int_imresize(image, factor or [rows cols] [, method]).
 #include "talmo_test.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "address_space_limit.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -206,5 +210,58 @@ TEST(Resizing, OtherFailures) {
         EXPECT_EQ(o.ret, 0) << c.what;
         EXPECT_TRUE(o.raised()) << c.what;
         EXPECT_TRUE(o.results.empty()) << c.what;
+    }
+}
+
+// The three images a resize makes each have their message.  The address space is
+// capped just below what the named one needs (images of 64 MiB and more, so that
+// each comes from and goes back to the system on its own).
+TEST(Resizing, AllocationFailures) {
+    const size_t mib = size_t(1) << 20;
+    struct Case {
+        const char *what;
+        int subtype;  // 0: a real matrix
+        int rows, cols;
+        double factor;
+        size_t spare;
+        std::string message;
+        size_t enough;  // when not 0: with this much to spare the call works
+    } cases[] = {
+        // 64 MiB of doubles; their 32 MiB in single precision do not fit.
+        {"working image", 0, 2048, 4096, 1, 64 * mib + 16 * mib,
+         "int_imresize: Internal error for getting the image data.\r\n", 0},
+        // 64 MiB of bytes doubled each way: 256 MiB.
+        {"output", host::UInt8, 8192, 8192, 2, 64 * mib + 32 * mib,
+         "int_imresize: Internal error for allocating memory.\r\n", 0},
+        // int32: the input goes once converted; working and output (64 MiB each) fit, the
+        // output back in int32 does not, and with room for it the call works.
+        {"output in the input's type", host::Int32, 4096, 4096, 1, 128 * mib + 32 * mib,
+         "int_imresize: Internal error for getting the image data.\r\n", 256 * mib},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome o;
+        auto push = [&] {
+            size_t n = size_t(c.rows) * c.cols;
+            if (c.subtype == 0)
+                std::fill_n(host::raw::push_real(c.rows, c.cols, false), n, 0.5);
+            else
+                std::memset(host::raw::push_int(c.subtype, c.rows, c.cols), 1, n * host::subtype_bytes(c.subtype));
+            host::raw::push_real(1, 1, false)[0] = c.factor;
+        };
+        const int fin = driver().fin_of("int_imresize");
+        bool limited = CallWithSpareBytes(fin, c.spare, push, o);
+        if (!limited) GTEST_SKIP() << "the address space cannot be limited here";
+        EXPECT_EQ(o.ret, -1);
+        ASSERT_EQ(o.errors.size(), 1u) << o.printed;
+        EXPECT_EQ(o.errors[0].code, 999);
+        EXPECT_EQ(o.errors[0].text, c.message);
+        EXPECT_EQ(o.printed, "");  // the arguments themselves converted
+        EXPECT_EQ(host::raw::result_views().size(), 0u);
+        if (c.enough) {
+            ASSERT_TRUE(CallWithSpareBytes(fin, c.enough, push, o));
+            EXPECT_EQ(o.ret, 0) << o.error_text();
+            EXPECT_EQ(host::raw::result_views().size(), 1u);
+        }
     }
 }

@@ -134,7 +134,8 @@ TEST(Tracking, InitialisationReturnsTheWindowItKept) {
 }
 
 TEST(Tracking, WindowsThatCanNotBeReadAreRefused) {
-    const std::string short_text = ": The initial window must be a real vector of 4 elements: x, y, width and height.\r\n";
+    const std::string short_text =
+        ": The initial window must be a real vector of at least 4 elements: x, y, width and height.\r\n";
     const std::string unreadable = ": Can not get the initial window data.\r\n";
     struct Case {
         const char *what;

@@ -97,8 +97,12 @@ std::vector<double> listed() {
     Outcome o = call("avilistopened", {});
     EXPECT_TRUE(o.errors.empty()) << o.error_text();
     if (o.results.empty()) return {};
-    EXPECT_EQ(o.results[0].cols, o.results[0].count() ? 1 : o.results[0].cols);
-    return o.results[0].values();
+    const Value &numbers = o.results[0];
+    EXPECT_EQ(numbers.type, host::Real);
+    if (numbers.count()) {
+        EXPECT_EQ(numbers.cols, 1);  // a column, in increasing order
+    }
+    return numbers.values();
 }
 
 int slot_of(const Outcome &o) {
@@ -770,4 +774,51 @@ TEST_F(Video, OddArgumentsGetClearAnswers) {
     }
     EXPECT_EQ(listed(), (std::vector<double>{1, 2}));
     EXPECT_EQ(addframe(w, to_host(pattern(0))).ret, 0);
+}
+
+TEST_F(Video, OddFrameSizesKeepEveryFrame) {
+    // The encoder works on even sizes; frames scaled to an odd writer size must still
+    // be taken, not silently dropped.
+    std::string path = scratch("odd-size.avi");
+    int n = avifile(path, 321, 241);
+    ASSERT_EQ(n, 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(addframe(n, to_host(pattern(i))).ret, 0);
+    EXPECT_EQ(addframe(n, to_host(pattern(4, {321, 241}))).ret, 0);
+    ASSERT_TRUE(aviclose(n).errors.empty());
+    Outcome info = call("aviinfo", {Value::string(path)});
+    ASSERT_TRUE(info.errors.empty()) << info.error_text();
+    EXPECT_EQ(info_field(info, "NumFrames").at(0), 5);
+    EXPECT_EQ(info_field(info, "Width").at(0), 320);
+    EXPECT_EQ(info_field(info, "Height").at(0), 240);
+}
+
+TEST_F(Video, SlotNumberTheHostCannotTakeClosesTheStream) {
+    // Stacks just large enough for the path but not for the result: the script would
+    // never learn the slot number, so the stream must not stay open behind its back.
+    const size_t before = host::stack_size();
+    int refused = 0;
+    bool opened = false;
+    for (size_t bytes = 64; bytes < 8192 && !opened; bytes += 8) {
+        host::set_stack_size(bytes);
+        Outcome o;
+        try {
+            o = call("aviopen", {Value::string(fixture())});
+        } catch (const host::StackFull &) {
+            continue;  // the argument itself does not fit
+        }
+        host::set_stack_size(before);
+        opened = o.errors.empty();
+        if (opened) {
+            EXPECT_EQ(slot_of(o), 1);
+            EXPECT_EQ(listed(), (std::vector<double>{1}));
+        } else {
+            ++refused;
+            EXPECT_EQ(o.ret, 0) << o.error_text();
+            EXPECT_TRUE(o.results.empty());
+            EXPECT_TRUE(listed().empty()) << o.error_text();
+        }
+    }
+    host::set_stack_size(before);
+    EXPECT_TRUE(opened);
+    EXPECT_GT(refused, 0);
 }

@@ -966,6 +966,9 @@ Outcome invoke(Entry entry, int fin, int lhs, int rhs, bool decode_results) {
             if (pos == 0) break;
             int idx = index_of(pos);
             if (!idx || !g_slots[idx].present) {
+                // After an error the interpreter hands nothing back; only a result
+                // named where nothing was made, with no error raised, is a fault.
+                if (!g_outcome.errors.empty()) break;
                 host_report_error(999, ("host: result #" + std::to_string(k) + " names position " +
                                         std::to_string(pos) + ", where there is no variable.\n")
                                            .c_str());

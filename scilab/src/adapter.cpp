@@ -3,7 +3,8 @@
 // arguments on the stand-in's stack, runs libtalmo_ as the old interpreter did,
 // and turns the variables named in LhsVar back into Scilab values.  Each value is
 // copied once in each direction: straight from Scilab's storage into the stack,
-// and from the stack into the new Scilab variable.
+// and from the stack into the new Scilab variable (strings, which Scilab keeps
+// as wide characters, are made UTF-8 on the way in).
 //
 // This file is compiled without the stand-in's private names, so Scierror,
 // sciprint and the api_scilab calls here are Scilab's own.
@@ -212,6 +213,10 @@ void push_value(void *api, int *addr, int depth) {
     if (depth > 64) throw AdapterError("lists nested too deeply");
     int type = 0;
     check(getVarType(api, addr, &type));
+    // Scilab 6 reports its structs and cells as mlists, but they have no list
+    // form the library could read.
+    if (type == sci_mlist && isStruct(api, addr)) throw AdapterError("structs can not be passed to the toolbox");
+    if (type == sci_mlist && isCell(api, addr)) throw AdapterError("cells can not be passed to the toolbox");
     switch (type) {
     case sci_matrix: return push_doubles(api, addr);
     case sci_boolean: return push_booleans(api, addr);
@@ -430,6 +435,8 @@ void create_value(void *api, int pos, const View &v) {
         std::vector<int> dims;
         const View *entries = nullptr;
         if (hypermatrix_parts(v, dims, entries)) {
+            // Scilab 6 keeps no trailing singleton dimension (zeros(2,2,1) is 2x2).
+            while (dims.size() > 2 && dims.back() == 1) dims.pop_back();
             if (dims.size() == 1) dims.push_back(1);
             if (dims.size() == 2) return create_matrix(api, pos, *entries, dims[0], dims[1]);
             return create_hypermatrix(api, pos, dims, *entries);

@@ -177,9 +177,11 @@ TEST(BackgroundModels, RefusedFramesLeaveTheModelAsItWas) {
         ModelHolder tested(method.create(frames[0]));
         ModelHolder twin(method.create(frames[0]));
         for (int t = 1; t < 40; ++t) {
-            if (t == 20)
-                for (const cv::Mat &b : bad)
+            if (t == 20) {
+                for (const cv::Mat &b : bad) {
                     EXPECT_THROW(UpdateBGStatModel(b, tested.m), std::invalid_argument) << method.name;
+                }
+            }
             UpdateBGStatModel(frames[t], tested.m);
             UpdateBGStatModel(frames[t], twin.m);
             ASSERT_EQ(cv::countNonZero(tested.mask() != twin.mask()), 0) << method.name << " frame " << t;

@@ -67,6 +67,8 @@ assert_checkequal(find(bytes == 13), []);
 // ---- values with no stand-in form are refused by name, and nothing is left half-done
 assert_checkerror("int_imadd(%s, 1)", "int_imadd: input argument #1: values of Scilab type 2 can not be passed to the toolbox.");
 assert_checkerror("int_imadd(1, sparse([1 0]))", "int_imadd: input argument #2: values of Scilab type 5 can not be passed to the toolbox.");
+assert_checkerror("int_imadd(struct(""a"", 1), 1)", "int_imadd: input argument #1: structs can not be passed to the toolbox.");
+assert_checkerror("int_imadd(1, {1, 2})", "int_imadd: input argument #2: cells can not be passed to the toolbox.");
 assert_checkerror("int_imadd(list(1, %s), 1)", "int_imadd: input argument #1: values of Scilab type 2 can not be passed to the toolbox.");
 assert_checkequal(int_imadd(a, a), 2 * a);
 

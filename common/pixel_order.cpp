@@ -1,0 +1,297 @@
+// Host order <-> image order at memory speed.
+//
+// Both directions are one transposition.  Number the image row's elements
+// j = c*N + k (column c, channel k): image row r holds elements j = 0 .. N*W-1
+// side by side, and element (r, j) of the host buffer lies in the host "line"
+// of column c of plane p (k = N-1-p, or k = p without the reversal), whose H
+// elements follow one another.  So the image is an H x N*W matrix with rows
+// `step` bytes apart, the host buffer an N*W x H matrix whose rows are those
+// lines, and the channel interleaving and reversal are only the addresses of
+// the lines.
+//
+// The transposition walks strips of 64 bytes of image row from the top row to
+// the bottom one, so that the host lines of a strip are read (or written) in
+// order and each image cache line is finished at once.  A strip goes in tiles
+// transposed in vector registers: 16-byte squares of K = 16/B elements in
+// SSE2 (log2 K perfect shuffles of K rows), or, where the processor has
+// AVX-512BW, tiles of 4K x 4K elements, four squares in the four lanes of each
+// register, read and written a cache line at a time on the host side.  What makes no whole tile
+// at the right and bottom edges is copied element by element.  Nothing is
+// allocated, and no image byte past a row's N*W elements is read or written.
+#include "pixel_order.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <immintrin.h>
+
+namespace talmo_bridge {
+
+namespace {
+
+// Bytes of image row per strip: one cache line.
+constexpr int kStripBytes = 64;
+// How far ahead a strip's sources are fetched (measured on 1080p frames).
+constexpr size_t kPrefetchBytes = 512;
+constexpr int kPrefetchRows = 32;
+
+// Where the host lines of image-row elements j, j+1, ... begin, stepped through
+// columns and channels (no division per element).
+struct Lines {
+    unsigned char *host;
+    size_t plane_bytes, column_bytes;  // H*W*B, H*B
+    int N;
+    bool reverse;
+    void fill(int j, int count, unsigned char **out) const {
+        int c = j / N, k = j % N;
+        for (int i = 0; i < count; ++i) {
+            int p = reverse ? N - 1 - k : k;
+            out[i] = host + size_t(p) * plane_bytes + size_t(c) * column_bytes;
+            if (++k == N) k = 0, ++c;
+        }
+    }
+};
+
+// Element by element over rows [r0, r1) and elements [j0, j1): the edges that
+// make no whole square, and element sizes without a vector kernel (B = 0: the
+// size is `bytes`).
+template <int B>
+void CopyElements(unsigned char *image, size_t step, const Lines &lines, int bytes, int r0, int r1, int j0, int j1,
+                  bool to_image) {
+    const size_t b = B ? B : bytes;
+    unsigned char *line[kStripBytes];
+    for (int js = j0; js < j1; js += kStripBytes) {
+        const int jb = j1 - js < kStripBytes ? j1 - js : kStripBytes;
+        lines.fill(js, jb, line);
+        for (int i = 0; i < jb; ++i)
+            for (int r = r0; r < r1; ++r) {
+                unsigned char *img = image + size_t(r) * step + size_t(js + i) * b;
+                unsigned char *host = line[i] + size_t(r) * b;
+                if (to_image) std::memcpy(img, host, B ? B : b);
+                else std::memcpy(host, img, B ? B : b);
+            }
+    }
+}
+
+// Whole T x T tiles over rows [r0, r1) and elements [j0, j1) (both multiples of
+// T long), strip by strip, each strip from its top row to its bottom one.
+template <int B, int T, typename Tile>
+void Tiles(unsigned char *image, size_t step, const Lines &lines, int r0, int r1, int j0, int j1, bool to_image,
+           Tile tile) {
+    constexpr int jbk = kStripBytes / B < T ? T : kStripBytes / B;
+    unsigned char *line[jbk];
+    for (int js = j0; js < j1; js += jbk) {
+        const int jb = j1 - js < jbk ? j1 - js : jbk;
+        lines.fill(js, jb, line);
+        for (int r = r0; r < r1; r += T) {
+            // The strip's sources a few rows ahead: the host lines are too many
+            // streams for the hardware to follow, and image rows are far apart.
+            if (to_image) {
+                if ((size_t(r) * B) % 64 == 0)
+                    for (int i = 0; i < jb; ++i) __builtin_prefetch(line[i] + size_t(r) * B + kPrefetchBytes, 0, 3);
+            } else if (r + kPrefetchRows + T <= r1) {
+                for (int i = 0; i < T; ++i) {
+                    const unsigned char *q = image + size_t(r + kPrefetchRows + i) * step + size_t(js) * B;
+                    __builtin_prefetch(q, 0, 3);
+                    __builtin_prefetch(q + jb * B - 1, 0, 3);
+                }
+            }
+            for (int jt = 0; jt < jb; jt += T)
+                tile(image + size_t(r) * step + size_t(js + jt) * B, step, line + jt, size_t(r) * B, to_image);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- SSE2
+
+template <int B> inline __m128i Lo128(__m128i a, __m128i b);
+template <int B> inline __m128i Hi128(__m128i a, __m128i b);
+template <> inline __m128i Lo128<1>(__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }
+template <> inline __m128i Hi128<1>(__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }
+template <> inline __m128i Lo128<2>(__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); }
+template <> inline __m128i Hi128<2>(__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); }
+template <> inline __m128i Lo128<4>(__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); }
+template <> inline __m128i Hi128<4>(__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); }
+template <> inline __m128i Lo128<8>(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
+template <> inline __m128i Hi128<8>(__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); }
+
+// log2(K) perfect shuffles of K rows of K elements transpose them.
+template <int B> inline void Shuffle128(__m128i (&x)[16 / B]) {
+    constexpr int K = 16 / B;
+    __m128i y[K];
+#pragma GCC unroll 4
+    for (int s = K; s > 1; s /= 2) {
+#pragma GCC unroll 8
+        for (int i = 0; i < K / 2; ++i) {
+            y[2 * i] = Lo128<B>(x[i], x[i + K / 2]);
+            y[2 * i + 1] = Hi128<B>(x[i], x[i + K / 2]);
+        }
+#pragma GCC unroll 16
+        for (int i = 0; i < K; ++i) x[i] = y[i];
+    }
+}
+
+// A K x K square: image rows img + t*step <-> host lines line[i] + off.
+template <int B> struct Square128 {
+    void operator()(unsigned char *img, size_t step, unsigned char *const *line, size_t off, bool to_image) const {
+        constexpr int K = 16 / B;
+        __m128i x[K];
+        if (to_image) {
+#pragma GCC unroll 16
+            for (int i = 0; i < K; ++i) x[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line[i] + off));
+            Shuffle128<B>(x);
+#pragma GCC unroll 16
+            for (int t = 0; t < K; ++t) _mm_storeu_si128(reinterpret_cast<__m128i *>(img + t * step), x[t]);
+        } else {
+#pragma GCC unroll 16
+            for (int i = 0; i < K; ++i) x[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(img + i * step));
+            Shuffle128<B>(x);
+#pragma GCC unroll 16
+            for (int t = 0; t < K; ++t) _mm_storeu_si128(reinterpret_cast<__m128i *>(line[t] + off), x[t]);
+        }
+    }
+};
+
+// ---------------------------------------------------------------- AVX-512
+
+// Compiled for AVX-512BW whatever the build's target; used only when the
+// processor has it.  Its 32 registers hold a whole 16-row network, which the
+// 16 of SSE2 cannot.  The tiles are called from the generic strip walk.
+#define TALMO_AVX512 __attribute__((target("avx512f,avx512bw"))) inline
+#define TALMO_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+template <int B> TALMO_AVX512_INLINE __m512i Lo512(__m512i a, __m512i b);
+template <int B> TALMO_AVX512_INLINE __m512i Hi512(__m512i a, __m512i b);
+template <> TALMO_AVX512_INLINE __m512i Lo512<1>(__m512i a, __m512i b) { return _mm512_unpacklo_epi8(a, b); }
+template <> TALMO_AVX512_INLINE __m512i Hi512<1>(__m512i a, __m512i b) { return _mm512_unpackhi_epi8(a, b); }
+template <> TALMO_AVX512_INLINE __m512i Lo512<2>(__m512i a, __m512i b) { return _mm512_unpacklo_epi16(a, b); }
+template <> TALMO_AVX512_INLINE __m512i Hi512<2>(__m512i a, __m512i b) { return _mm512_unpackhi_epi16(a, b); }
+template <> TALMO_AVX512_INLINE __m512i Lo512<4>(__m512i a, __m512i b) { return _mm512_unpacklo_epi32(a, b); }
+template <> TALMO_AVX512_INLINE __m512i Hi512<4>(__m512i a, __m512i b) { return _mm512_unpackhi_epi32(a, b); }
+template <> TALMO_AVX512_INLINE __m512i Lo512<8>(__m512i a, __m512i b) { return _mm512_unpacklo_epi64(a, b); }
+template <> TALMO_AVX512_INLINE __m512i Hi512<8>(__m512i a, __m512i b) { return _mm512_unpackhi_epi64(a, b); }
+
+// The shuffles of Shuffle128 on the four lanes at once: four squares per pass.
+template <int B> TALMO_AVX512_INLINE void Shuffle512(__m512i (&x)[16 / B]) {
+    constexpr int K = 16 / B;
+    __m512i y[K];
+#pragma GCC unroll 4
+    for (int s = K; s > 1; s /= 2) {
+#pragma GCC unroll 8
+        for (int i = 0; i < K / 2; ++i) {
+            y[2 * i] = Lo512<B>(x[i], x[i + K / 2]);
+            y[2 * i + 1] = Hi512<B>(x[i], x[i + K / 2]);
+        }
+#pragma GCC unroll 16
+        for (int i = 0; i < K; ++i) x[i] = y[i];
+    }
+}
+
+template <int B, int L> TALMO_AVX512_INLINE void StoreLane(unsigned char *p, __m512i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm512_extracti32x4_epi32(v, L));
+}
+
+// Toward the image, 4K rows x K elements: 64 bytes (one cache line, 4K
+// elements) of each of K host lines; lane L holds rows LK .. LK+K-1.
+template <int B>
+TALMO_AVX512_INLINE void ToImage512(unsigned char *img, size_t step, unsigned char *const *line, size_t off) {
+    constexpr int K = 16 / B;
+    __m512i x[K];
+#pragma GCC unroll 16
+    for (int i = 0; i < K; ++i) x[i] = _mm512_loadu_si512(line[i] + off);
+    Shuffle512<B>(x);
+#pragma GCC unroll 16
+    for (int t = 0; t < K; ++t) {
+        StoreLane<B, 0>(img + t * step, x[t]);
+        StoreLane<B, 1>(img + (t + K) * step, x[t]);
+        StoreLane<B, 2>(img + (t + 2 * K) * step, x[t]);
+        StoreLane<B, 3>(img + (t + 3 * K) * step, x[t]);
+    }
+}
+
+// Toward the host, K rows x 4K elements: 64 bytes of each of K image rows;
+// lane L gives lines LK .. LK+K-1.
+template <int B>
+TALMO_AVX512_INLINE void ToHost512(const unsigned char *img, size_t step, unsigned char *const *line, size_t off) {
+    constexpr int K = 16 / B;
+    __m512i x[K];
+#pragma GCC unroll 16
+    for (int i = 0; i < K; ++i) x[i] = _mm512_loadu_si512(img + i * step);
+    Shuffle512<B>(x);
+#pragma GCC unroll 16
+    for (int t = 0; t < K; ++t) {
+        StoreLane<B, 0>(line[t] + off, x[t]);
+        StoreLane<B, 1>(line[t + K] + off, x[t]);
+        StoreLane<B, 2>(line[t + 2 * K] + off, x[t]);
+        StoreLane<B, 3>(line[t + 3 * K] + off, x[t]);
+    }
+}
+
+// A 4K x 4K tile: four kernels side by side (toward the image) or stacked.
+template <int B> struct Tile512 {
+    TALMO_AVX512 void operator()(unsigned char *img, size_t step, unsigned char *const *line, size_t off,
+                                 bool to_image) const {
+        constexpr int K = 16 / B;
+        if (to_image) {
+#pragma GCC unroll 4
+            for (int q = 0; q < 4; ++q) ToImage512<B>(img + q * K * B, step, line + q * K, off);
+        } else {
+#pragma GCC unroll 4
+            for (int q = 0; q < 4; ++q) ToHost512<B>(img + q * K * step, step, line, off + q * K * B);
+        }
+    }
+};
+
+// TALMO_PORTABLE_PIXELS set in the environment keeps to SSE2 (for comparing
+// the two and testing the portable one on a processor that has both).
+bool HaveAvx512() {
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             !std::getenv("TALMO_PORTABLE_PIXELS");
+    return have;
+}
+
+// Big tiles where they fit, squares along the right and bottom edges, then
+// single elements in the last partial squares.
+template <int B> void TransposeBest(unsigned char *image, size_t step, const Lines &lines, int H, int NW, bool to_image) {
+    constexpr int K = 16 / B, T = 64 / B;
+    int Hb = 0, Jb = 0;
+    if (HaveAvx512()) {
+        Hb = H - H % T;
+        Jb = NW - NW % T;
+        Tiles<B, T>(image, step, lines, 0, Hb, 0, Jb, to_image, Tile512<B>());
+    }
+    const int Hs = H - H % K, Js = NW - NW % K;
+    Tiles<B, K>(image, step, lines, 0, Hs, Jb, Js, to_image, Square128<B>());
+    Tiles<B, K>(image, step, lines, Hb, Hs, 0, Jb, to_image, Square128<B>());
+    CopyElements<B>(image, step, lines, B, 0, H, Js, NW, to_image);
+    CopyElements<B>(image, step, lines, B, Hs, H, 0, Js, to_image);
+}
+
+void Convert(unsigned char *host, unsigned char *image, int H, int W, int N, int B, size_t step, bool reverse,
+             bool to_image) {
+    if (H <= 0 || W <= 0 || N <= 0 || B <= 0) return;
+    const Lines lines{host, size_t(H) * W * B, size_t(H) * B, N, reverse};
+    const int NW = N * W;
+    switch (B) {
+    case 1: return TransposeBest<1>(image, step, lines, H, NW, to_image);
+    case 2: return TransposeBest<2>(image, step, lines, H, NW, to_image);
+    case 4: return TransposeBest<4>(image, step, lines, H, NW, to_image);
+    case 8: return TransposeBest<8>(image, step, lines, H, NW, to_image);
+    }
+    CopyElements<0>(image, step, lines, B, 0, H, 0, NW, to_image);
+}
+
+}  // namespace
+
+void HostToImage(const void *host, void *image, int H, int W, int N, int B, size_t step, bool reverse) {
+    Convert(static_cast<unsigned char *>(const_cast<void *>(host)), static_cast<unsigned char *>(image), H, W, N, B,
+            step, reverse, true);
+}
+
+void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size_t step, bool reverse) {
+    Convert(static_cast<unsigned char *>(host), static_cast<unsigned char *>(const_cast<void *>(image)), H, W, N, B,
+            step, reverse, false);
+}
+
+}  // namespace talmo_bridge
