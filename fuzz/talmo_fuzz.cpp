@@ -119,11 +119,14 @@ void check(int fin, int lhs, const host::Outcome &o) {
     if (!o.dispatched) fail("a Fin of the table was not dispatched", o);
     if (o.entry_ret != 0) fail("libtalmo_ returned non-zero", o);
     if (o.ret != 0 && o.ret != -1) fail("handler returned neither 0 nor -1", o);
-    for (const auto &e : o.errors) {
+    for (size_t i = 0; i < o.errors.size(); ++i) {
+        const auto &e = o.errors[i];
         if (e.code != 17 && e.code != 77 && e.code != 78 && e.code != 998 && e.code != 999)
             fail("unexpected error code " + std::to_string(e.code), o);
         if (e.text.empty() || e.text.back() != '\n') fail("error text without a line end", o);
-        if (e.text.find("host: result #") == 0) fail("a result names a position without a variable", o);
+        // A handler may name a result whose creation the host refused (and reported):
+        // builders' failures go untested by design.  Naming one out of nothing may not happen.
+        if (e.text.find("host: result #") == 0 && i == 0) fail("a result names a position without a variable", o);
     }
     if (o.results.size() > size_t(std::max(lhs, 1)) + 1) fail("more results than asked for", o);
 }
