@@ -15,9 +15,11 @@
 // transposed in vector registers: 16-byte squares of K = 16/B elements in
 // SSE2 (log2 K perfect shuffles of K rows), or, where the processor has
 // AVX-512BW, tiles of 4K x 4K elements, four squares in the four lanes of each
-// register, read and written a cache line at a time on the host side.  What makes no whole tile
-// at the right and bottom edges is copied element by element.  Nothing is
-// allocated, and no image byte past a row's N*W elements is read or written.
+// register, read and written a cache line at a time on the host side.  Along
+// the right and bottom edges smaller squares take over, the last rows go in
+// squares short of rows, and the last partial columns element by element.
+// Nothing is allocated, and no image byte past a row's N*W elements is read
+// or written.
 #include "pixel_order.h"
 
 #include <cstdint>
@@ -153,11 +155,38 @@ template <int B> struct Square128 {
     }
 };
 
+// The last R < K rows, a square at a time: the missing rows are zeros in the
+// registers, and only R elements of each host line are read or written.
+template <int B> struct BottomSquare128 {
+    int R;
+    void operator()(unsigned char *img, size_t step, unsigned char *const *line, size_t off, bool to_image) const {
+        constexpr int K = 16 / B;
+        __m128i x[K];
+        const size_t bytes = size_t(R) * B;
+        if (to_image) {
+            for (int i = 0; i < K; ++i) {
+                x[i] = _mm_setzero_si128();
+                std::memcpy(&x[i], line[i] + off, bytes);
+            }
+            Shuffle128<B>(x);
+            for (int t = 0; t < R; ++t) _mm_storeu_si128(reinterpret_cast<__m128i *>(img + t * step), x[t]);
+        } else {
+            for (int i = 0; i < K; ++i)
+                x[i] = i < R ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(img + i * step)) : _mm_setzero_si128();
+            Shuffle128<B>(x);
+            for (int t = 0; t < K; ++t) std::memcpy(line[t] + off, &x[t], bytes);
+        }
+    }
+};
+
 // ---------------------------------------------------------------- AVX-512
 
 // Compiled for AVX-512BW whatever the build's target; used only when the
 // processor has it.  Its 32 registers hold a whole 16-row network, which the
 // 16 of SSE2 cannot.  The tiles are called from the generic strip walk.
+// GCC 12's extract intrinsic starts from an "undefined" register and warns about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define TALMO_AVX512 __attribute__((target("avx512f,avx512bw"))) inline
 #define TALMO_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
@@ -243,16 +272,33 @@ template <int B> struct Tile512 {
     }
 };
 
+#pragma GCC diagnostic pop
+
 // TALMO_PORTABLE_PIXELS set in the environment keeps to SSE2 (for comparing
 // the two and testing the portable one on a processor that has both).
 bool HaveAvx512() {
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             !std::getenv("TALMO_PORTABLE_PIXELS");
+    static const bool have = [] {
+        __builtin_cpu_init();  // the answer may be wanted before libgcc's own constructor ran
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               !std::getenv("TALMO_PORTABLE_PIXELS");
+    }();
     return have;
 }
 
-// Big tiles where they fit, squares along the right and bottom edges, then
-// single elements in the last partial squares.
+// Rows [r0, r1), fewer than a square's, over elements [0, j1) (a multiple of K).
+template <int B>
+void BottomRows(unsigned char *image, size_t step, const Lines &lines, int r0, int r1, int j1, bool to_image) {
+    constexpr int K = 16 / B;
+    const BottomSquare128<B> square{r1 - r0};
+    unsigned char *line[K];
+    for (int j = 0; j < j1; j += K) {
+        lines.fill(j, K, line);
+        square(image + size_t(r0) * step + size_t(j) * B, step, line, size_t(r0) * B, to_image);
+    }
+}
+
+// Big tiles where they fit, squares along the right and bottom edges, short
+// squares in the last rows, single elements in the last partial columns.
 template <int B> void TransposeBest(unsigned char *image, size_t step, const Lines &lines, int H, int NW, bool to_image) {
     constexpr int K = 16 / B, T = 64 / B;
     int Hb = 0, Jb = 0;
@@ -264,8 +310,8 @@ template <int B> void TransposeBest(unsigned char *image, size_t step, const Lin
     const int Hs = H - H % K, Js = NW - NW % K;
     Tiles<B, K>(image, step, lines, 0, Hs, Jb, Js, to_image, Square128<B>());
     Tiles<B, K>(image, step, lines, Hb, Hs, 0, Jb, to_image, Square128<B>());
+    if (Hs < H) BottomRows<B>(image, step, lines, Hs, H, Js, to_image);
     CopyElements<B>(image, step, lines, B, 0, H, Js, NW, to_image);
-    CopyElements<B>(image, step, lines, B, Hs, H, 0, Js, to_image);
 }
 
 void Convert(unsigned char *host, unsigned char *image, int H, int W, int N, int B, size_t step, bool reverse,

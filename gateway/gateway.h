@@ -44,6 +44,15 @@ static inline void FreeHostStrings(char **strings, int count) {
 #endif
 }
 
+// Fetches string argument `pos` into `text` (the host's own characters, valid
+// for this call); 0 when the fetch failed, which the host has reported already.
+static inline int GetStringArg(int pos, const char **text) {
+    int m = 0, n = 0, l = 0;
+    if (!getrhsvar_(&pos, (char *)"c", &m, &n, &l, 1)) return 0;
+    *text = cstk(l);
+    return 1;
+}
+
 // Argument and result counts, as every handler checks them first.
 #define TALMO_CHECK_COUNTS(fname, rmin, rmax, lmin, lmax)                                         \
     do {                                                                                          \

@@ -11,9 +11,9 @@ char ToolboxRoot[TALMO_PATH_MAX];
 // talmo_init(path)
 extern "C" int int_talmo_init(char *fname) {
     TALMO_CHECK_COUNTS(fname, 1, 1, 0, 1);
-    int one = 1, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
-    std::strncpy(ToolboxRoot, cstk(l), TALMO_PATH_MAX - 1);
+    const char *root = nullptr;
+    if (!GetStringArg(1, &root)) return 0;
+    std::strncpy(ToolboxRoot, root, TALMO_PATH_MAX - 1);
     ToolboxRoot[TALMO_PATH_MAX - 1] = 0;
     cvSetErrMode(1);
     // Zeroing an open slot would lose its stream (a writer's file never finished),

@@ -43,9 +43,8 @@ const int kResultPos = 3;
 // converted = int_cvtcolor(image, code)
 extern "C" int int_cvtcolor(char *fname) {
     TALMO_CHECK_COUNTS(fname, 2, 2, 1, 1);
-    int pos = 2, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&pos, (char *)"c", &m, &n, &l, 1)) return 0;
-    const char *name = cstk(l);
+    const char *name = nullptr;
+    if (!GetStringArg(2, &name)) return 0;
 
     return TalmoGuarded(fname, [&]() -> int {
         ImagePtr input(Mat2IplImg(1));

@@ -63,9 +63,8 @@ void ChooseCascade(const char *name) {
 // rects = detectobjects(image, cascadename)
 extern "C" int int_detectobjects(char *fname) {
     TALMO_CHECK_COUNTS(fname, 2, 2, 1, 1);
-    int two = 2, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&two, (char *)"c", &m, &n, &l, 1)) return 0;
-    const char *name = cstk(l);
+    const char *name = nullptr;
+    if (!GetStringArg(2, &name)) return 0;
     return TalmoGuarded(fname, [&]() -> int {
         ChooseCascade(name);
         if (!LoadedCascade) {

@@ -67,9 +67,9 @@ extern "C" int int_detectforeground(char *fname) {
         const int out = Rhs + 1;
 
         if (Rhs == 2) {
-            int two = 2, m = 0, n = 0, l = 0;
-            if (!getrhsvar_(&two, (char *)"c", &m, &n, &l, 1)) return 0;
-            BGModelCreator create = MethodNamed(cstk(l));
+            const char *method = nullptr;
+            if (!GetStringArg(2, &method)) return 0;
+            BGModelCreator create = MethodNamed(method);
             if (!create) {
                 Scierror(999,
                          "%s: The function now only supports 'LI' and 'GMM' background modeling. Please input the "

@@ -21,9 +21,8 @@ extern "C" int int_impyramid(char *fname) {
             Scierror(999, "%s: Internal error for getting the image data.\r\n", fname);
             return -1;
         }
-        int pos = 2, m = 0, n = 0, l = 0;
-        if (!getrhsvar_(&pos, (char *)"c", &m, &n, &l, 1)) return 0;
-        const char *method = cstk(l);
+        const char *method = nullptr;
+        if (!GetStringArg(2, &method)) return 0;
 
         const int w = image->width, h = image->height;
         bool reduce = std::strcmp(method, "reduce") == 0;
@@ -42,7 +41,7 @@ extern "C" int int_impyramid(char *fname) {
         cv::Mat source = cv::cvarrToMat(image.get()), destination = cv::cvarrToMat(output.get());
         if (reduce)
             cv::pyrDown(source, destination, destination.size());
-        else
+        else if (!source.empty())  // OpenCV's pyrUp writes outside its buffers for a 1-by-0 source
             cv::pyrUp(source, destination, destination.size());
 
         IplImg2Mat(output.get(), Rhs + 1);

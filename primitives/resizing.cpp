@@ -55,9 +55,8 @@ extern "C" int int_imresize(char *fname) {
     // The method is settled before the image is looked at.
     int interpolation = cv::INTER_NEAREST;
     if (Rhs == 3) {
-        int pos = 3, m = 0, n = 0, l = 0;
-        if (!getrhsvar_(&pos, (char *)"c", &m, &n, &l, 1)) return 0;
-        const char *method = cstk(l);
+        const char *method = nullptr;
+        if (!GetStringArg(3, &method)) return 0;
         interpolation = InterpolationCode(method);
         if (interpolation < 0) {
             Scierror(999,

@@ -27,9 +27,9 @@ int PutText(int pos, int k, const char *s, int length) {
 // info = aviinfo(filename)
 extern "C" int int_aviinfo(char *fname) {
     TALMO_CHECK_COUNTS(fname, 1, 1, 1, 1);
-    int one = 1, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
-    const std::string path = cstk(l);
+    const char *file = nullptr;
+    if (!GetStringArg(1, &file)) return 0;
+    const std::string path = file;
     return TalmoGuarded(fname, [&]() -> int {
         // The call's own capture, closed by its destructor on every way out; a slot
         // open on the same file is not moved.
@@ -42,7 +42,7 @@ extern "C" int int_aviinfo(char *fname) {
         cv::Mat first;
         capture.read(first);
 
-        int pos = 2, eight = 8, k = 1;
+        int pos = 2, eight = 8, k = 1, one = 1, l = 0;
         if (!createvar_(&pos, (char *)"m", &eight, &one, &l, 1)) return 0;
         static const char *names[] = {"V",      "Filename",  "FileSize",         "FramesPerSecond",
                                       "Width",  "Height",    "NumFrames",        "VideoCompression"};

@@ -65,9 +65,9 @@ int WatchOutputFile(const std::string &path) {
 // n = aviopen(filename)
 extern "C" int int_aviopen(char *fname) {
     TALMO_CHECK_COUNTS(fname, 1, 1, 1, 1);
-    int one = 1, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
-    const std::string path = cstk(l);
+    const char *file = nullptr;
+    if (!GetStringArg(1, &file)) return 0;
+    const std::string path = file;
     int index = TakeFreeSlot(fname);
     if (index < 0) return -1;
     return TalmoGuarded(fname, [&]() -> int {
@@ -115,9 +115,9 @@ extern "C" int int_camopen(char *fname) {
 // n = avifile(filename, [width; height]) or n = avifile(filename, [width; height], fps)
 extern "C" int int_avifile(char *fname) {
     TALMO_CHECK_COUNTS(fname, 2, 3, 1, 1);
-    int one = 1, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
-    const std::string path = cstk(l);
+    const char *file = nullptr;
+    if (!GetStringArg(1, &file)) return 0;
+    const std::string path = file;
     const int *size = FetchVideoInts(2, 2, 1);
     if (!size) return 0;
     const int width = size[0], height = size[1];

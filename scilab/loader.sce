@@ -6,7 +6,9 @@
 //   exec("/path/to/repo/scilab/loader.sce", -1)   from anywhere
 //
 // The library is build/scilab/libtalmo.so beside this folder; the environment
-// variable TALMO_BUILD_DIR names another build directory.
+// variable TALMO_BUILD_DIR names another build directory.  TALMO_STACK_BYTES
+// (read once, at the first call) sizes the library's own argument stack: 1 GiB
+// by default, at most 2 GiB; pages are taken from the system only as used.
 
 talmo_root = get_absolute_file_path("loader.sce");
 // No trailing separator: the library appends "/etc/<file>" itself.

@@ -1,7 +1,7 @@
 // Two-operand arithmetic: int_imabsdiff, int_imadd, int_imsubtract, int_immultiply, int_imdivide.
 #include "talmo_test.h"
 
-#include "address_space_limit.h"
+#include "address_space_cap.h"
 
 #include <cmath>
 #include <cstring>
@@ -236,6 +236,7 @@ TEST(Arithmetic, ResultThatDoesNotFitGetsCode998) {
     const int rows = 8192, cols = 8192;  // 64 MiB per 8-bit image
     const size_t image_bytes = size_t(rows) * cols;
     const int fin = driver().fin_of("int_imadd");
+    PrepareCappedChildren();
     for (bool two_images : {false, true}) {
         SCOPED_TRACE(two_images ? "two images" : "image and scalar");
         auto push_operands = [&] {
@@ -247,27 +248,29 @@ TEST(Arithmetic, ResultThatDoesNotFitGetsCode998) {
         };
         // Room for the operands' images and some slack, not for the result.
         size_t spare = (two_images ? 2 : 1) * image_bytes + image_bytes / 2;
-        Outcome o;
-        if (!CallWithSpareBytes(fin, spare, push_operands, o))
-            GTEST_SKIP() << "the address space cannot be limited here";
-        EXPECT_EQ(o.ret, -1);
-        ASSERT_EQ(o.errors.size(), 1u) << o.printed;
-        EXPECT_EQ(o.errors[0].code, 998);
-        EXPECT_EQ(o.errors[0].text, "int_imadd: Can not alloc memeory for image.\r\n");
-        EXPECT_EQ(host::raw::result_views().size(), 0u);
+        auto checks = [&] {
+            Outcome o;
+            ASSERT_TRUE(CallWithSpareBytes(fin, spare, push_operands, o)) << "the address space cannot be capped";
+            EXPECT_EQ(o.ret, -1);
+            ASSERT_EQ(o.errors.size(), 1u) << o.printed;
+            EXPECT_EQ(o.errors[0].code, 998);
+            EXPECT_EQ(o.errors[0].text, "int_imadd: Can not alloc memeory for image.\r\n");
+            EXPECT_EQ(host::raw::result_views().size(), 0u);
 
-        // Same arguments, memory back: the sum comes out.
-        host::raw::begin();
-        push_operands();
-        o = host::raw::invoke(&libtalmo_, fin, 1, -1000, false);
-        EXPECT_EQ(o.ret, 0) << o.error_text();
-        EXPECT_TRUE(o.errors.empty()) << o.error_text();
-        auto views = host::raw::result_views();
-        ASSERT_EQ(views.size(), 1u);
-        EXPECT_EQ(views[0].rows, rows);
-        EXPECT_EQ(views[0].cols, cols);
-        const unsigned char *sum = static_cast<const unsigned char *>(views[0].data);
-        EXPECT_EQ(sum[0], 8);
-        EXPECT_EQ(sum[image_bytes - 1], 8);
+            // Same arguments, memory back: the sum comes out.
+            host::raw::begin();
+            push_operands();
+            o = host::raw::invoke(&libtalmo_, fin, 1, -1000, false);
+            EXPECT_EQ(o.ret, 0) << o.error_text();
+            EXPECT_TRUE(o.errors.empty()) << o.error_text();
+            auto views = host::raw::result_views();
+            ASSERT_EQ(views.size(), 1u);
+            EXPECT_EQ(views[0].rows, rows);
+            EXPECT_EQ(views[0].cols, cols);
+            const unsigned char *sum = static_cast<const unsigned char *>(views[0].data);
+            EXPECT_EQ(sum[0], 8);
+            EXPECT_EQ(sum[image_bytes - 1], 8);
+        };
+        EXPECT_EXIT(ExitWithResultOf(checks), testing::ExitedWithCode(0), "");
     }
 }

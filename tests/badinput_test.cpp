@@ -343,6 +343,13 @@ std::vector<std::pair<std::string, Value>> wrong_kinds() {
         {"complex", Value::complex(1, 1, {1}, {2})},
         {"empty", Value::empty()},
         {"0x4 real", Value::real(0, 4, {})},
+        {"1x0 real", Value::real(1, 0, {})},
+        {"1x0 uint8", u8(1, 0)},
+        {"5x0 uint8", u8(5, 0)},
+        {"1x0x3 hypermatrix", raw_hm({1, 0, 3}, u8(1, 0))},
+        {"0x1x3 hypermatrix", raw_hm({0, 1, 3}, u8(0, 3))},
+        {"1x1 uint8", u8(1, 1, 200)},
+        {"1x1x3 hypermatrix", raw_hm({1, 1, 3}, u8(1, 3, 200))},
         {"boolean", Value::boolean(2, 2, {1, 0, 1, 1})},
         {"string", str("x")},
         {"string above 127", str(kHighBytes)},
@@ -667,6 +674,11 @@ TEST(BadInput, ResizeAndPyramid) {
         {"1x1 reduce", "impyramid", {u8(1, 1), str("reduce")}, result()},
         {"1x1 expand", "impyramid", {u8(1, 1), str("expand")}, result()},
         {"0x5 reduce", "impyramid", {u8(0, 5), str("reduce")}, answered()},
+        // OpenCV's pyrUp itself crashes on a source of one row and no column.
+        {"1x0 expand", "impyramid", {Value::real(1, 0, {}), str("expand")}, result()},
+        {"1x0 uint8 expand", "impyramid", {u8(1, 0), str("expand")}, result()},
+        {"0x5 expand", "impyramid", {u8(0, 5), str("expand")}, result()},
+        {"1x0 reduce", "impyramid", {u8(1, 0), str("reduce")}, answered()},
         {"int32 expand", "impyramid", {Value::integer(host::Int32, 2, 2, {1, 2, 3, 4}), str("expand")}, answered()},
     };
     run_table(cases);

@@ -7,7 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "memory_cap.h"
+#include "address_space_cap.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -193,7 +193,7 @@ TEST(Cvtcolor, TestsInOrder) {
 TEST(Cvtcolor, ImagesThatCannotBeMade) {
     // A 2000 x 2000 x 3 double image is 96 MB; its single-precision copies are 48 MB
     // each and the result 96 MB.  Each cap lets a different one fail.
-    memory_cap::prepare();
+    PrepareCappedChildren();
     auto push = [] {
         host::raw::begin_list(host::MList, 3);
         host::raw::push(Value::string_matrix(1, 3, {"hm", "dims", "entries"}));
@@ -202,9 +202,9 @@ TEST(Cvtcolor, ImagesThatCannotBeMade) {
         host::raw::end_list();
         host::raw::push(Value::string("rgb2hsv"));
     };
-    const size_t MB = memory_cap::MB;
+    const size_t MB = kMiB;
     for (size_t headroom : {120 * MB, 168 * MB, 216 * MB}) {
-        EXPECT_EXIT(memory_cap::call_capped(headroom, "int_cvtcolor", push, -1, false, "Error: create image error.\r\n"),
+        EXPECT_EXIT(CallCapped(headroom, "int_cvtcolor", push, -1, false, "Error: create image error.\r\n"),
                     testing::ExitedWithCode(0), "")
             << headroom / MB << " MB";
     }

@@ -7,7 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "memory_cap.h"
+#include "address_space_cap.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -255,9 +255,8 @@ TEST(Sobel, WorkingImagesThatCannotBeMade) {
         host::raw::push(Value::scalar(1));
         host::raw::push(Value::scalar(0));
     };
-    memory_cap::prepare();
-    EXPECT_EXIT(memory_cap::call_capped(60 * memory_cap::MB, "int_sobel", push, 0, true,
-                                        "int_sobel: Can't create images.\r\n"),
+    PrepareCappedChildren();
+    EXPECT_EXIT(CallCapped(60 * kMiB, "int_sobel", push, 0, true, "int_sobel: Can't create images.\r\n"),
                 testing::ExitedWithCode(0), "");
 }
 
@@ -403,8 +402,8 @@ TEST(Canny, ImagesThatCannotBeMade) {
         host::raw::push(Value::scalar(150));
         host::raw::push(Value::scalar(3));
     };
-    memory_cap::prepare();
-    EXPECT_EXIT(memory_cap::call_capped(60 * memory_cap::MB, "int_canny", push, 0, false,
-                                        "int_canny Error: can't create the output matrix\r\n"),
+    PrepareCappedChildren();
+    EXPECT_EXIT(CallCapped(60 * kMiB, "int_canny", push, 0, false,
+                           "int_canny Error: can't create the output matrix\r\n"),
                 testing::ExitedWithCode(0), "");
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "address_space_limit.h"
+#include "address_space_cap.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -223,6 +223,7 @@ TEST(Filtering, AllocationFailures) {
         {"filter2", host::UInt8, pixels, pixels + pixels / 2, true,
          "filter2: Internal error for allocating memory for the kernel.\r\n"},
     };
+    PrepareCappedChildren();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
         const int fin = driver().fin_of(c.primitive);
@@ -233,13 +234,11 @@ TEST(Filtering, AllocationFailures) {
             std::memset(host::raw::push_int(c.subtype, rows, cols), 1, c.image_bytes);
             if (big_first) host::raw::push_real(1, 1, false)[0] = 1;
         };
-        Outcome o;
-        if (!CallWithSpareBytes(fin, c.spare, push, o)) GTEST_SKIP() << "the address space cannot be limited here";
-        EXPECT_EQ(o.ret, -1);
-        ASSERT_EQ(o.errors.size(), 1u) << o.printed;
-        EXPECT_EQ(o.errors[0].code, 999);
-        EXPECT_EQ(o.errors[0].text, c.message);
-        EXPECT_EQ(o.printed, "");  // the arguments themselves converted
-        EXPECT_EQ(host::raw::result_views().size(), 0u);
+        auto checks = [&] {
+            Outcome o;
+            ASSERT_TRUE(CallWithSpareBytes(fin, c.spare, push, o)) << "the address space cannot be capped";
+            ExpectAllocationFailure(o, c.message);
+        };
+        EXPECT_EXIT(ExitWithResultOf(checks), testing::ExitedWithCode(0), "");
     }
 }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "memory_cap.h"
+#include "address_space_cap.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -140,15 +140,15 @@ TEST(Ind2rgb, RefusedArguments) {
 TEST(Ind2rgb, WorkingBuffersThatCannotBeHad) {
     // 16 million uint8 indices: 128 MB as doubles, then 384 MB of result values.
     // Each cap lets a different one fail.
-    memory_cap::prepare();
+    PrepareCappedChildren();
     auto push = [] {
         std::memset(host::raw::push_int(host::UInt8, 4000, 4000), 2, 4000 * 4000);
         host::raw::push(kMap3);
     };
-    const size_t MB = memory_cap::MB;
+    const size_t MB = kMiB;
     for (size_t headroom : {64 * MB, 256 * MB}) {
-        EXPECT_EXIT(memory_cap::call_capped(headroom, "ind2rgb", push, 0, true,
-                                            "ind2rgb: Internal error: can not alloc memory.\r\n"),
+        EXPECT_EXIT(CallCapped(headroom, "ind2rgb", push, 0, true,
+                               "ind2rgb: Internal error: can not alloc memory.\r\n"),
                     testing::ExitedWithCode(0), "")
             << headroom / MB << " MB";
     }

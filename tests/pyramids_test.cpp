@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "address_space_limit.h"
+#include "address_space_cap.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -157,17 +157,21 @@ TEST(Pyramids, HostReportsWrongArguments) {
 TEST(Pyramids, OutputThatDoesNotFit) {
     const int rows = 8192, cols = 8192;
     const size_t bytes = size_t(rows) * cols;
-    Outcome o;
     auto push = [&] {
         std::memset(host::raw::push_int(host::UInt8, rows, cols), 3, bytes);
         std::string_view method = "expand";
         host::raw::push_strings(1, 1, &method);
     };
-    bool limited = CallWithSpareBytes(driver().fin_of("impyramid"), bytes + bytes / 2, push, o);
-    if (!limited) GTEST_SKIP() << "the address space cannot be limited here";
-    EXPECT_EQ(o.ret, -1);
-    ASSERT_EQ(o.errors.size(), 1u) << o.printed;
-    EXPECT_EQ(o.errors[0].code, 999);
-    EXPECT_EQ(o.errors[0].text, "impyramid: Internal error: can not alloc memory.\r\n");
-    EXPECT_EQ(host::raw::result_views().size(), 0u);
+    const int fin = driver().fin_of("impyramid");
+    PrepareCappedChildren();
+    auto checks = [&] {
+        Outcome o;
+        ASSERT_TRUE(CallWithSpareBytes(fin, bytes + bytes / 2, push, o)) << "the address space cannot be capped";
+        EXPECT_EQ(o.ret, -1);
+        ASSERT_EQ(o.errors.size(), 1u) << o.printed;
+        EXPECT_EQ(o.errors[0].code, 999);
+        EXPECT_EQ(o.errors[0].text, "impyramid: Internal error: can not alloc memory.\r\n");
+        EXPECT_EQ(host::raw::result_views().size(), 0u);
+    };
+    EXPECT_EXIT(ExitWithResultOf(checks), testing::ExitedWithCode(0), "");
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "address_space_limit.h"
+#include "address_space_cap.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -238,9 +238,9 @@ TEST(Resizing, AllocationFailures) {
         {"output in the input's type", host::Int32, 4096, 4096, 1, 128 * mib + 32 * mib,
          "int_imresize: Internal error for getting the image data.\r\n", 256 * mib},
     };
+    PrepareCappedChildren();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Outcome o;
         auto push = [&] {
             size_t n = size_t(c.rows) * c.cols;
             if (c.subtype == 0)
@@ -250,18 +250,16 @@ TEST(Resizing, AllocationFailures) {
             host::raw::push_real(1, 1, false)[0] = c.factor;
         };
         const int fin = driver().fin_of("int_imresize");
-        bool limited = CallWithSpareBytes(fin, c.spare, push, o);
-        if (!limited) GTEST_SKIP() << "the address space cannot be limited here";
-        EXPECT_EQ(o.ret, -1);
-        ASSERT_EQ(o.errors.size(), 1u) << o.printed;
-        EXPECT_EQ(o.errors[0].code, 999);
-        EXPECT_EQ(o.errors[0].text, c.message);
-        EXPECT_EQ(o.printed, "");  // the arguments themselves converted
-        EXPECT_EQ(host::raw::result_views().size(), 0u);
-        if (c.enough) {
-            ASSERT_TRUE(CallWithSpareBytes(fin, c.enough, push, o));
-            EXPECT_EQ(o.ret, 0) << o.error_text();
-            EXPECT_EQ(host::raw::result_views().size(), 1u);
-        }
+        auto checks = [&] {
+            Outcome o;
+            ASSERT_TRUE(CallWithSpareBytes(fin, c.spare, push, o)) << "the address space cannot be capped";
+            ExpectAllocationFailure(o, c.message);
+            if (c.enough) {
+                ASSERT_TRUE(CallWithSpareBytes(fin, c.enough, push, o));
+                EXPECT_EQ(o.ret, 0) << o.error_text();
+                EXPECT_EQ(host::raw::result_views().size(), 1u);
+            }
+        };
+        EXPECT_EXIT(ExitWithResultOf(checks), testing::ExitedWithCode(0), "");
     }
 }
