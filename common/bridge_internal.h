@@ -15,10 +15,6 @@ inline int BytesPerElement(int depth) {
     return static_cast<int>(d >> 3);
 }
 
-// cvCreateImage that never throws: sizes whose rows or whole image do not fit
-// the record's 32-bit fields, and allocation failures, give null.
-IplImage *TryCreateImage(int width, int height, int depth, int channels);
-
 }  // namespace talmo_bridge
 
 #endif

@@ -38,11 +38,28 @@ TALMO_EXTERN_C TALMO_API int Create3DDoubleMat(int pos, int rows, int cols, int 
 #ifdef __cplusplus
 #include <memory>
 
+#include <opencv2/core.hpp>
+
 // Owns an IplImage for the length of a handler: every path releases it.
 struct TALMO_API IplImageDeleter {
     void operator()(IplImage *image) const;
 };
 using ImagePtr = std::unique_ptr<IplImage, IplImageDeleter>;
+
+namespace talmo_bridge {
+// cvCreateImage that never throws: sizes whose rows or whole image do not fit
+// the record's 32-bit fields, and allocation failures, give null.
+IplImage *TryCreateImage(int width, int height, int depth, int channels);
+}  // namespace talmo_bridge
+
+// A working image; null when it cannot be had, which handlers answer with their
+// own message (a single-precision copy of an 8-bit image is four times as long).
+inline ImagePtr NewImage(CvSize size, int depth, int channels) {
+    return ImagePtr(talmo_bridge::TryCreateImage(size.width, size.height, depth, channels));
+}
+
+// The image's pixels as a cv::Mat header (no copy).
+inline cv::Mat MatView(const ImagePtr &image) { return cv::cvarrToMat(image.get()); }
 #endif
 
 #endif

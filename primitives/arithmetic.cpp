@@ -6,7 +6,6 @@
 #include <opencv2/core/core_c.h>
 
 #include "gateway.h"
-#include "new_image.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
 

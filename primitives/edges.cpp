@@ -3,7 +3,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include "gateway.h"
-#include "new_image.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
 

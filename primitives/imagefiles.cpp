@@ -7,7 +7,6 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "gateway.h"
-#include "bridge_internal.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
 
