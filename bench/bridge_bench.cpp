@@ -117,8 +117,9 @@ int main(int argc, char **argv) {
                 benchmark::RegisterBenchmark((std::string(kOpNames[op]) + "/" + Key(k, s)).c_str(), Run, &k, &s, op)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
-    // Medians of five runs unless the command line says otherwise.
-    std::vector<char *> args{argv[0], (char *)"--benchmark_repetitions=5",
+    // Medians of fifteen runs unless the command line says otherwise (this kind of
+    // machine varies by a tenth from run to run).
+    std::vector<char *> args{argv[0], (char *)"--benchmark_repetitions=15",
                              (char *)"--benchmark_report_aggregates_only=true"};
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     int n = static_cast<int>(args.size());

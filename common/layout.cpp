@@ -12,6 +12,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "bridge_internal.h"
+#include "huge_pages.h"
 #include "pixel_order.h"
 
 namespace {
@@ -86,6 +87,7 @@ IplImage *TryCreateImage(int width, int height, int depth, int channels) {
     try {
         image = cvCreateImageHeader(cvSize(width, height), depth, channels);
         cvCreateData(image);
+        AdviseHugePages(image->imageData, static_cast<size_t>(image->imageSize));
         return image;
     } catch (...) {
         if (image) cvReleaseImageHeader(&image);

@@ -186,7 +186,9 @@ template <int B> struct BottomSquare128 {
 // 16 of SSE2 cannot.  The tiles are called from the generic strip walk.
 // GCC 12's extract intrinsic starts from an "undefined" register and warns about it.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define TALMO_AVX512 __attribute__((target("avx512f,avx512bw"))) inline
 #define TALMO_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
@@ -217,57 +219,50 @@ template <int B> TALMO_AVX512_INLINE void Shuffle512(__m512i (&x)[16 / B]) {
     }
 }
 
-template <int B, int L> TALMO_AVX512_INLINE void StoreLane(unsigned char *p, __m512i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm512_extracti32x4_epi32(v, L));
+// Four 16-byte pieces, one per lane.
+TALMO_AVX512_INLINE __m512i LoadLanes(const unsigned char *p0, const unsigned char *p1, const unsigned char *p2,
+                                      const unsigned char *p3) {
+    __m512i v = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p0)));
+    v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p1)), 1);
+    v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p2)), 2);
+    return _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p3)), 3);
 }
 
-// Toward the image, 4K rows x K elements: 64 bytes (one cache line, 4K
-// elements) of each of K host lines; lane L holds rows LK .. LK+K-1.
-template <int B>
-TALMO_AVX512_INLINE void ToImage512(unsigned char *img, size_t step, unsigned char *const *line, size_t off) {
-    constexpr int K = 16 / B;
-    __m512i x[K];
-#pragma GCC unroll 16
-    for (int i = 0; i < K; ++i) x[i] = _mm512_loadu_si512(line[i] + off);
-    Shuffle512<B>(x);
-#pragma GCC unroll 16
-    for (int t = 0; t < K; ++t) {
-        StoreLane<B, 0>(img + t * step, x[t]);
-        StoreLane<B, 1>(img + (t + K) * step, x[t]);
-        StoreLane<B, 2>(img + (t + 2 * K) * step, x[t]);
-        StoreLane<B, 3>(img + (t + 3 * K) * step, x[t]);
-    }
-}
-
-// Toward the host, K rows x 4K elements: 64 bytes of each of K image rows;
-// lane L gives lines LK .. LK+K-1.
-template <int B>
-TALMO_AVX512_INLINE void ToHost512(const unsigned char *img, size_t step, unsigned char *const *line, size_t off) {
-    constexpr int K = 16 / B;
-    __m512i x[K];
-#pragma GCC unroll 16
-    for (int i = 0; i < K; ++i) x[i] = _mm512_loadu_si512(img + i * step);
-    Shuffle512<B>(x);
-#pragma GCC unroll 16
-    for (int t = 0; t < K; ++t) {
-        StoreLane<B, 0>(line[t] + off, x[t]);
-        StoreLane<B, 1>(line[t + K] + off, x[t]);
-        StoreLane<B, 2>(line[t + 2 * K] + off, x[t]);
-        StoreLane<B, 3>(line[t + 3 * K] + off, x[t]);
-    }
-}
-
-// A 4K x 4K tile: four kernels side by side (toward the image) or stacked.
+// A 4K x 4K tile in four passes of four K x K squares, one square per lane.
+// Each register is gathered from four 16-byte pieces so that, once the lanes
+// are transposed, it is 64 bytes of one image row (toward the image) or of one
+// host line (toward the host): every store is a whole cache line.
 template <int B> struct Tile512 {
     TALMO_AVX512 void operator()(unsigned char *img, size_t step, unsigned char *const *line, size_t off,
                                  bool to_image) const {
         constexpr int K = 16 / B;
+        __m512i x[K];
         if (to_image) {
-#pragma GCC unroll 4
-            for (int q = 0; q < 4; ++q) ToImage512<B>(img + q * K * B, step, line + q * K, off);
+            // Pass g: rows gK .. gK+K-1; lane L holds host lines LK .. LK+K-1.
+#pragma GCC unroll 1
+            for (int g = 0; g < 4; ++g) {
+                const size_t o = off + size_t(g) * 16;
+#pragma GCC unroll 16
+                for (int i = 0; i < K; ++i)
+                    x[i] = LoadLanes(line[i] + o, line[K + i] + o, line[2 * K + i] + o, line[3 * K + i] + o);
+                Shuffle512<B>(x);
+                unsigned char *row = img + size_t(g) * K * step;
+#pragma GCC unroll 16
+                for (int t = 0; t < K; ++t) _mm512_storeu_si512(row + t * step, x[t]);
+            }
         } else {
-#pragma GCC unroll 4
-            for (int q = 0; q < 4; ++q) ToHost512<B>(img + q * K * step, step, line, off + q * K * B);
+            // Pass g: elements gK .. gK+K-1; lane L holds image rows LK .. LK+K-1.
+#pragma GCC unroll 1
+            for (int g = 0; g < 4; ++g) {
+                const unsigned char *col = img + size_t(g) * 16;
+#pragma GCC unroll 16
+                for (int i = 0; i < K; ++i)
+                    x[i] = LoadLanes(col + i * step, col + (K + i) * step, col + (2 * K + i) * step,
+                                     col + (3 * K + i) * step);
+                Shuffle512<B>(x);
+#pragma GCC unroll 16
+                for (int t = 0; t < K; ++t) _mm512_storeu_si512(line[g * K + t] + off, x[t]);
+            }
         }
     }
 };

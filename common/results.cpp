@@ -5,6 +5,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "bridge_internal.h"
+#include "huge_pages.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ extern "C" int IplImg2Mat(IplImage *image, int pos) {
         size_t bytes = static_cast<size_t>(B) * N * H * W;
         void *buffer = std::malloc(bytes ? bytes : 1);
         if (!buffer) return 0;
+        talmo_bridge::AdviseHugePages(buffer, bytes);
         ImgData2MatData(image, buffer);
         if (N == 1) {
             if (code == SCI_FLOAT_CODE) Create2DFloatMat(pos, H, W, static_cast<float *>(buffer));

@@ -39,9 +39,6 @@ std::string g_scratch;
 unsigned long g_writes = 0;
 bool g_trace = false;  // TALMO_FUZZ_TRACE=1: print every call (to read a crash's input)
 
-// A primitive whose family has not landed answers with this and nothing else.
-bool pending(const host::Outcome &o) { return o.error_text().find("This primitive is not built yet.") != std::string::npos; }
-
 [[noreturn]] void fail(const std::string &what, const host::Outcome &o) {
     std::fprintf(stderr, "talmo_fuzz: invariant broken: %s\n  handler returned %d, %zu errors, last: %s\n",
                  what.c_str(), o.ret, o.errors.size(), o.error_text().c_str());
@@ -134,7 +131,6 @@ void check(int fin, int lhs, const host::Outcome &o) {
 // The slot table as avilistopened shows it: increasing slot numbers within 1..32.
 void check_streams() {
     host::Outcome o = run(kFinAvilistopened, {}, 1, -1000);
-    if (pending(o)) return;
     if (o.raised() || o.results.size() != 1) fail("avilistopened failed", o);
     const Value &v = o.results[0];
     if (v.type != host::Real || (v.rows * v.cols != 0 && v.cols != 1) || v.rows > 32)
@@ -203,7 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     host::Outcome closed = run(kFinAvicloseall, {}, 0, -1000);
     check(kFinAvicloseall, 0, closed);
     host::Outcome listed = run(kFinAvilistopened, {}, 1, -1000);
-    if (pending(closed) || pending(listed)) return 0;
     if (listed.results.size() != 1 || listed.results[0].count() != 0) fail("streams left open after avicloseall", listed);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Image files: imread, int_imwrite, imfinfo.
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -96,24 +97,20 @@ int ipl_depth_of(int cv_depth) {
     return 0;
 }
 
-// cvLoadImage(name, -1): depth and channels as stored, in a new record.  Null
-// when the file cannot be decoded (a decoder's exception is such a case too)
-// or its depth has no record counterpart; a record too large for memory throws
-// std::bad_alloc, which the guard reports.
-IplImage *load_image(const char *name) {
+// cvLoadImage(name, -1): depth and channels as stored.  Empty when the file
+// cannot be decoded (a decoder's exception is such a case too) or its depth has
+// no record counterpart; an image the record cannot describe (more than 2^31
+// bytes) throws std::bad_alloc, which the guard reports.
+cv::Mat load_image(const char *name) {
     cv::Mat decoded;
     try {
         decoded = cv::imread(name, cv::IMREAD_UNCHANGED);
     } catch (const cv::Exception &) {
-        return nullptr;
+        return cv::Mat();
     }
-    int depth = ipl_depth_of(decoded.depth());
-    if (decoded.empty() || !depth) return nullptr;
-    IplImage *image = talmo_bridge::TryCreateImage(decoded.cols, decoded.rows, depth, decoded.channels());
-    if (!image) throw std::bad_alloc();
-    cv::Mat view = cv::cvarrToMat(image);
-    decoded.copyTo(view);
-    return image;
+    if (decoded.empty() || !ipl_depth_of(decoded.depth())) return cv::Mat();
+    if (decoded.total() * decoded.elemSize() > size_t(INT_MAX)) throw std::bad_alloc();
+    return decoded;
 }
 
 // cvSaveImage: 1 when written, 0 when OpenCV refused (an unknown extension included).
@@ -134,13 +131,15 @@ extern "C" int int_imread(char *fname) {
     if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
     const char *file = cstk(l);
     return TalmoGuarded(fname, [&]() -> int {
-        ImagePtr image(load_image(file));
-        if (!image) {
+        cv::Mat decoded = load_image(file);
+        if (decoded.empty()) {
             Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
             return -1;
         }
+        // The decoder's pixels go to the host as they are, under a record header.
+        IplImage image = cvIplImage(decoded);
         // 0 only when the pixels could not be buffered: a result named then would not exist.
-        if (!IplImg2Mat(image.get(), 2)) {
+        if (!IplImg2Mat(&image, 2)) {
             Scierror(999, "%s: Internal error: can not alloc memory.\r\n", fname);
             return -1;
         }

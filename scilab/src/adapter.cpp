@@ -9,6 +9,7 @@
 // This file is compiled without the stand-in's private names, so Scierror,
 // sciprint and the api_scilab calls here are Scilab's own.
 #include "host_driver.hpp"
+#include "huge_pages.h"
 
 #include <cstring>
 #include <cwchar>
@@ -311,8 +312,12 @@ void create_matrix(void *api, int pos, const View &v, int m, int n) {
         double *re = nullptr, *im = nullptr;
         if (v.it) check(allocComplexMatrixOfDouble(api, pos, m, n, &re, &im));
         else check(allocMatrixOfDouble(api, pos, m, n, &re));
+        talmo_bridge::AdviseHugePages(re, count * sizeof(double));
         std::memcpy(re, v.data, count * sizeof(double));
-        if (v.it) std::memcpy(im, v.imag, count * sizeof(double));
+        if (v.it) {
+            talmo_bridge::AdviseHugePages(im, count * sizeof(double));
+            std::memcpy(im, v.imag, count * sizeof(double));
+        }
         return;
     }
     case host::Boolean: {
@@ -324,6 +329,7 @@ void create_matrix(void *api, int pos, const View &v, int m, int n) {
     case host::Integer: {
         int bytes = host::subtype_bytes(v.it);
         void *p = alloc_integers(api, pos, m, n, v.it);
+        talmo_bridge::AdviseHugePages(p, count * size_t(bytes));
         if (count) std::memcpy(p, v.data, count * size_t(bytes));
         return;
     }
