@@ -15,7 +15,8 @@
 // transposed in vector registers: 16-byte squares of K = 16/B elements in
 // SSE2 (log2 K perfect shuffles of K rows), or, where the processor has
 // AVX-512BW, tiles of 4K x 4K elements, four squares in the four lanes of each
-// register, read and written a cache line at a time on the host side.  Along
+// register, read 16 bytes at a time and written a whole cache line at a time
+// on either side.  Along
 // the right and bottom edges smaller squares take over, the last rows go in
 // squares short of rows, and the last partial columns element by element.
 // Nothing is allocated, and no image byte past a row's N*W elements is read
@@ -184,7 +185,7 @@ template <int B> struct BottomSquare128 {
 // Compiled for AVX-512BW whatever the build's target; used only when the
 // processor has it.  Its 32 registers hold a whole 16-row network, which the
 // 16 of SSE2 cannot.  The tiles are called from the generic strip walk.
-// GCC 12's extract intrinsic starts from an "undefined" register and warns about it.
+// GCC 12 warns about the "undefined" upper lanes of the 128-to-512-bit cast.
 #pragma GCC diagnostic push
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
