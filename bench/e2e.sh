@@ -30,11 +30,11 @@ if [ ! -f "$build/scilab/libtalmo.so" ]; then
 fi
 export TALMO_BUILD_DIR=$build
 
-jpg=$work/photo_4k.jpg
+jpg=$work/scene_4k.jpg
 avi=$work/video_1080p.avi
-# The sample photo upscaled to 3840x2160, and 100 frames of a moving test card.
+# The sample scene upscaled to 3840x2160, and 100 frames of a moving test card.
 if [ ! -f "$jpg" ]; then
-  "$python" - "$root/scilab/demos/data/photo.jpg" "$jpg" <<'EOF'
+  "$python" - "$root/scilab/demos/data/scene.png" "$jpg" <<'EOF'
 import sys, cv2
 im = cv2.imread(sys.argv[1], cv2.IMREAD_COLOR)
 big = cv2.resize(im, (3840, 2160), interpolation=cv2.INTER_CUBIC)

@@ -851,7 +851,7 @@ TEST(BadInput, DetectionAndTracking) {
         {"cascade name above 127", "detectobjects", {rgb(24, 24), str(kHighBytes)}, raised(-1, load_msg(kHighBytes))},
         {"directory as cascade", "detectobjects", {rgb(24, 24), str("")}, raised(-1, load_msg(""))},
         {"5000-character cascade name", "detectobjects", {rgb(24, 24), str(long_name)}, refused()},
-        {"image as cascade", "detectobjects", {rgb(24, 24), str("../demos/data/photo.jpg")}, refused()},
+        {"image as cascade", "detectobjects", {rgb(24, 24), str("../demos/data/astronaut.jpg")}, refused()},
         {"double image", "detectobjects", {real_rgb(24, 24), str(kCascade)},
          raised(-1, "detectobjects: Only 8-bit unsigned image is supported.\r\n")},
         {"string image", "detectobjects", {str("x"), str(kCascade)},

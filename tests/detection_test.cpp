@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kFace[] = "haarcascade_frontalface_alt.xml";
-const char kPhoto[] = "scilab/demos/data/photo.jpg";
+const char kPhoto[] = "scilab/demos/data/astronaut.jpg";
 
 std::string toolbox_root() { return source_path("scilab"); }
 std::string cascade_source(const std::string &name = kFace) { return toolbox_root() + "/etc/" + name; }
@@ -58,11 +58,14 @@ std::vector<std::vector<double>> found(const Outcome &o) {
     return vision::rows_of(r);
 }
 
-// One rectangle of the list lies on the photo's face (about 228, 94, 36 by 36).
+// The face of the portrait, as the cascade finds it at 1.1, 3 neighbours, 20 by 20.
+const std::vector<double> kFaceBox = {128, 66, 98, 98};
+
+// One rectangle of the list lies on the portrait's face (centre 177, 115; 98 by 98).
 bool has_photo_face(const std::vector<std::vector<double>> &rects) {
     for (const auto &r : rects) {
         double cx = r[0] + r[2] / 2, cy = r[1] + r[3] / 2;
-        if (std::abs(cx - 246) <= 6 && std::abs(cy - 112) <= 6 && r[2] >= 28 && r[2] <= 46 && r[2] == r[3]) return true;
+        if (std::abs(cx - 177) <= 6 && std::abs(cy - 115) <= 6 && r[2] >= 80 && r[2] <= 120 && r[2] == r[3]) return true;
     }
     return false;
 }
@@ -84,10 +87,11 @@ std::string make_root(const std::string &dir, const std::vector<std::string> &ca
 }  // namespace
 
 TEST(Detection, FindsTheFaceInColourAndInGrey) {
-    ASSERT_EQ(photo().size(), cv::Size(548, 342)) << source_path(kPhoto);
+    ASSERT_EQ(photo().size(), cv::Size(352, 320)) << source_path(kPhoto);
     init(toolbox_root());
+    // The face alone: nothing else of the head and shoulders is taken for one.
     auto colour = found(detect(photo(), kFace));
-    EXPECT_TRUE(has_photo_face(colour)) << ::testing::PrintToString(colour);
+    EXPECT_EQ(colour, (std::vector<std::vector<double>>{kFaceBox}));
     // The grey image made by OpenCV's own conversion gives the same rectangles.
     auto grey = found(detect(photo_grey(), kFace));
     EXPECT_EQ(grey, colour);
@@ -103,9 +107,9 @@ TEST(Detection, NothingFoundIsTheEmptyMatrix) {
     cv::Mat gradient(200, 300, CV_8UC1);
     for (int r = 0; r < gradient.rows; ++r)
         for (int c = 0; c < gradient.cols; ++c) gradient.at<uchar>(r, c) = static_cast<uchar>((r + 2 * c) % 256);
-    // The face shrunk below 20 by 20 pixels is not reported either.
+    // The face shrunk below 20 by 20 pixels (to about 15) is not reported either.
     cv::Mat small;
-    cv::resize(photo(), small, cv::Size(), 0.4, 0.4, cv::INTER_AREA);
+    cv::resize(photo(), small, cv::Size(), 0.15, 0.15, cv::INTER_AREA);
     for (const cv::Mat &image : {plain, gradient, small}) {
         Outcome o = detect(image, kFace);
         ASSERT_EQ(o.results.size(), 1u) << o.error_text();
@@ -120,14 +124,15 @@ TEST(Detection, NothingFoundIsTheEmptyMatrix) {
 
 TEST(Detection, ObjectAtTheCornerIsAtZeroZero) {
     init(toolbox_root());
-    // The photo's face, cut out and shrunk to 24 by 24, in the top-left corner of a grey field.
+    // The portrait's face, cut out 4 rows below its box and shrunk to 26 by 26, in the
+    // top-left corner of a grey field.
     cv::Mat face;
-    cv::resize(photo_grey()(cv::Rect(228, 96, 36, 36)), face, cv::Size(24, 24), 0, 0, cv::INTER_AREA);
+    cv::resize(photo_grey()(cv::Rect(128, 70, 98, 98)), face, cv::Size(26, 26), 0, 0, cv::INTER_AREA);
     cv::Mat field(80, 100, CV_8UC1, cv::Scalar(128));
-    face.copyTo(field(cv::Rect(0, 0, 24, 24)));
+    face.copyTo(field(cv::Rect(0, 0, 26, 26)));
     auto rects = found(detect(field, kFace));
     ASSERT_EQ(rects.size(), 1u) << ::testing::PrintToString(rects);
-    EXPECT_EQ(rects[0], (std::vector<double>{0, 0, 22, 22}));
+    EXPECT_EQ(rects[0], (std::vector<double>{0, 0, 24, 24}));
 }
 
 TEST(Detection, ErrorsLeaveTheCascadeLoaded) {

@@ -77,7 +77,7 @@ TEST(HostChecks, ResultThatDoesNotFitTheStackIsRefused) {
     // A stack too small for the typed list: the host's own error, no crash.
     size_t before = host::stack_size();
     host::set_stack_size(320);
-    Outcome o = call("imfinfo", {Value::string(source_path("scilab/demos/data/photo.jpg"))});
+    Outcome o = call("imfinfo", {Value::string(source_path("scilab/demos/data/scene.png"))});
     host::set_stack_size(before);
     EXPECT_EQ(o.ret, 0);
     EXPECT_EQ(o.error_code(), 17);

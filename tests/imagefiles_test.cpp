@@ -117,10 +117,10 @@ TEST(Imread, FilesOfEachKind) {
     }
 }
 
-TEST(Imread, SamplePhoto) {
-    Outcome o = call("imread", {Value::string(source_path("scilab/demos/data/photo.jpg"))});
+TEST(Imread, SamplePortrait) {
+    Outcome o = call("imread", {Value::string(source_path("scilab/demos/data/astronaut.jpg"))});
     ASSERT_EQ(o.results.size(), 1u) << o.error_text();
-    EXPECT_EQ(o.results[0].hm_dims(), (std::vector<int>{342, 548, 3}));
+    EXPECT_EQ(o.results[0].hm_dims(), (std::vector<int>{320, 352, 3}));
     EXPECT_EQ(o.results[0].hm_entries().subtype, host::UInt8);
 }
 

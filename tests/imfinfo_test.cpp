@@ -60,14 +60,14 @@ TEST(Imfinfo, DescribesFilesOfEachKind) {
     }
 }
 
-TEST(Imfinfo, SamplePhotoKeepsItsRelativeName) {
+TEST(Imfinfo, SampleSceneKeepsItsRelativeName) {
     // The name comes back exactly as passed, directory part and all.
-    std::string path = source_path("scilab/demos/data/../data/photo.jpg");
+    std::string path = source_path("scilab/demos/data/../data/scene.png");
     Outcome o = call("imfinfo", {Value::string(path)});
     ASSERT_TRUE(o.errors.empty()) << o.error_text();
     EXPECT_EQ(o.results[0].field("Filename").strings[0], path);
-    EXPECT_EQ(o.results[0].field("Width").at(0), 548);
-    EXPECT_EQ(o.results[0].field("Height").at(0), 342);
+    EXPECT_EQ(o.results[0].field("Width").at(0), 640);
+    EXPECT_EQ(o.results[0].field("Height").at(0), 400);
 }
 
 TEST(Imfinfo, FilesThatAreNotImages) {

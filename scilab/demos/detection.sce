@@ -1,12 +1,12 @@
-// Detection and tracking: the faces of the sample photo found with a Haar
+// Detection and tracking: the faces of the sample portrait found with a Haar
 // cascade and framed in a copy of it, then a coloured square followed through
 // a short synthetic sequence by meanshift and camshift.
 
 // ---- faces: rows of x, y (from 0), width, height
-photo = imread(TALMO_DEMO_DATA + "/photo.jpg");
+photo = imread(TALMO_DEMO_DATA + "/astronaut.jpg");
 [h, w, planes] = size(photo);
 faces = detectobjects(photo, "haarcascade_frontalface_alt.xml");
-mprintf("Faces in photo.jpg (%d x %d): %d\n", w, h, size(faces, 1));
+mprintf("Faces in astronaut.jpg (%d x %d): %d\n", w, h, size(faces, 1));
 framed = photo;
 green = uint8([0 255 0]);
 for i = 1:size(faces, 1)

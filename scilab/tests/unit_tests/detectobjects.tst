@@ -1,19 +1,19 @@
 // =============================================================================
-// detectobjects in Scilab 6: the face of the sample photo, nothing found, the
+// detectobjects in Scilab 6: the face of the sample portrait, nothing found, the
 // errors, and the cascade kept between calls.
 // =============================================================================
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
 
 face = "haarcascade_frontalface_alt.xml";
-photo = imread(TALMO_ROOT + "/demos/data/photo.jpg");
+photo = imread(TALMO_ROOT + "/demos/data/astronaut.jpg");
 
-// One row of r lies on the photo's face, about (228, 94), 36 by 36.
+// One row of r lies on the portrait's face: centre (177, 115), 98 by 98.
 function ok = talmo_on_face(r)
     ok = %f;
     for i = 1:size(r, 1)
         c = r(i, 1:2) + r(i, 3:4) / 2;
-        if and(abs(c - [246 112]) <= 6) & r(i, 3) == r(i, 4) & r(i, 3) >= 28 & r(i, 3) <= 46 then
+        if and(abs(c - [177 115]) <= 6) & r(i, 3) == r(i, 4) & r(i, 3) >= 80 & r(i, 3) <= 120 then
             ok = %t;
         end
     end
@@ -22,8 +22,8 @@ endfunction
 // ---- the face, in colour and in grey: x, y from 0, width, height
 r = detectobjects(photo, face);
 assert_checkequal(typeof(r), "constant");
-assert_checkequal(size(r, 2), 4);
-assert_checktrue(talmo_on_face(r));
+// the face alone, nothing else of the head and shoulders
+assert_checkequal(r, [128 66 98 98]);
 grey = uint8(round(0.299 * double(photo(:, :, 1)) + 0.587 * double(photo(:, :, 2)) + 0.114 * double(photo(:, :, 3))));
 assert_checktrue(talmo_on_face(detectobjects(grey, face)));
 

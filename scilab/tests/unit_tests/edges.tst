@@ -1,6 +1,6 @@
 // =============================================================================
 // Edges in Scilab 6: int_sobel and int_canny on small images whose answers are
-// known, their errors, and both on the sample photo.
+// known, their errors, and both on the sample scene.
 // =============================================================================
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
@@ -56,14 +56,14 @@ assert_checkequal(execstr("int_canny(step, [50 60], 150, 3)", "errcatch"), 0);
 assert_checkequal(execstr("int_canny(step, 50, 150, 4)", "errcatch"), 999);
 assert_checktrue(strindex(lasterror(), "int_canny: OpenCV") == 1);
 
-// ---- the sample photo: a colour image is taken to grey first
-photo = imread(TALMO_ROOT + "/demos/data/photo.jpg");
+// ---- the sample scene: a colour image is taken to grey first
+photo = imread(TALMO_ROOT + "/demos/data/scene.png");
 e = int_canny(photo, 50, 150, 3);
-assert_checkequal(size(e), [342 548]);
+assert_checkequal(size(e), [400 640]);
 assert_checkequal(typeof(e), "uint8");
 assert_checktrue(and(e == 0 | e == 255));
 assert_checktrue(or(e == 255));
 grey = double(photo(:, :, 1)) * 0.299 + double(photo(:, :, 2)) * 0.587 + double(photo(:, :, 3)) * 0.114;
 [s, r] = int_sobel(grey, 1, 1);
-assert_checkequal(size(s), [342 548]);
+assert_checkequal(size(s), [400 640]);
 assert_checktrue(or(s == 255));

@@ -23,13 +23,13 @@ assert_checkfalse(or(part(TALMO_ROOT, length(TALMO_ROOT)) == ["/", "\"]));
 exec(TALMO_ROOT + "/loader.sce", -1);
 assert_checktrue(exists("imfinfo") == 1);
 
-// ---- imfinfo on the sample photo: a typed record "V" read by field names
-photo = TALMO_ROOT + "/demos/data/photo.jpg";
+// ---- imfinfo on the sample scene: a typed record "V" read by field names
+photo = TALMO_ROOT + "/demos/data/scene.png";
 info = imfinfo(photo);
 assert_checkequal(typeof(info), "V");
 assert_checkequal(info.Filename, photo);
-assert_checkequal(info.Width, 548);
-assert_checkequal(info.Height, 342);
+assert_checkequal(info.Width, 640);
+assert_checkequal(info.Height, 400);
 assert_checkequal(info.BitDepth, 8);
 assert_checkequal(info.ColorType, "truecolor");
 [x, ierr] = fileinfo(photo);
@@ -79,7 +79,7 @@ assert_checkequal(lasterror(), "imfinfo: Wrong type for input argument #1: Strin
 assert_checkequal(execstr("[a, b] = imfinfo(photo)", "errcatch"), 78);
 // A Scilab value the toolbox has no form for is refused before the call.
 assert_checkerror("imfinfo(%s)", "imfinfo: input argument #1: values of Scilab type 2 can not be passed to the toolbox.");
-assert_checkequal(imfinfo(photo).Width, 548);
+assert_checkequal(imfinfo(photo).Width, 640);
 
 // ---- printed text reaches the Scilab console (and its diary)
 log = TMPDIR + "/talmo_printed.txt";

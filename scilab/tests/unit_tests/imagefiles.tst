@@ -1,15 +1,15 @@
 // =============================================================================
-// Image files in Scilab 6: imread and int_imwrite on the sample photo and on
+// Image files in Scilab 6: imread and int_imwrite on the sample portrait and on
 // files made here, and their errors.
 // =============================================================================
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
 
-photo_file = TALMO_ROOT + "/demos/data/photo.jpg";
+photo_file = TALMO_ROOT + "/demos/data/astronaut.jpg";
 
 // ---- imread: a colour file is an H x W x 3 uint8 array
 im = imread(photo_file);
-assert_checkequal(size(im), [342 548 3]);
+assert_checkequal(size(im), [320 352 3]);
 assert_checkequal(typeof(im), "uint8");
 assert_checkequal(inttype(im), 11);
 
