@@ -1,6 +1,8 @@
 // Loads the toolbox into Scilab 6: binds libtalmo from the build tree, registers
-// the 32 primitives under their names, and tells the library where the toolbox
-// lives (the folder of this file, which holds etc/ with the cascades).
+// the 32 primitives under their names, registers the user-level functions
+// (libtalmo_user, names from the build's user_functions.txt) and their macros,
+// and tells the library where the toolbox lives (the folder of this file, which
+// holds etc/ with the cascades).
 //
 //   exec("scilab/loader.sce", -1)            from the repository root
 //   exec("/path/to/repo/scilab/loader.sce", -1)   from anywhere
@@ -21,8 +23,12 @@ if talmo_build == "" then
     talmo_build = fullpath(talmo_root + "/../build");
 end
 talmo_lib = talmo_build + "/scilab/libtalmo.so";
-if ~isfile(talmo_lib) then
-    error(msprintf("talmo: %s not found; build it with cmake -S . -B build && cmake --build build", talmo_lib));
+talmo_user_lib = talmo_build + "/scilab/libtalmo_user.so";
+talmo_user_list = talmo_build + "/scilab/user_functions.txt";
+for talmo_f = [talmo_lib talmo_user_lib talmo_user_list]
+    if ~isfile(talmo_f) then
+        error(msprintf("talmo: %s not found; build it with cmake -S . -B build && cmake --build build", talmo_f));
+    end
 end
 
 // The primitives in the order of the library's gateway table.
@@ -66,10 +72,16 @@ if ~exists("talmo_init") then
     talmo_verbose = ilib_verbose();
     ilib_verbose(0);
     addinter(talmo_lib, "libtalmo", talmo_names);
+    talmo_user_names = mgetl(talmo_user_list);
+    addinter(talmo_user_lib, "libtalmo_user", talmo_user_names(talmo_user_names <> ""));
     ilib_verbose(talmo_verbose);
     clear talmo_verbose;
 end
 talmo_init(talmo_root);
 TALMO_ROOT = talmo_root;
+// The macros (Scilab-level argument handling), compiled by the build.
+if isfile(talmo_build + "/scilab/macros/lib") then
+    talmo_userlib = lib(talmo_build + "/scilab/macros");
+end
 
-clear talmo_root talmo_build talmo_lib talmo_names;
+clear talmo_root talmo_build talmo_lib talmo_names talmo_user_lib talmo_user_list talmo_user_names talmo_f;

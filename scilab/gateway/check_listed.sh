@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Every function of functions.def has its help page and its unit test, and the
+# build's list of names holds exactly the .def's names.
+#   check_listed.sh <source root> <build dir>
+set -u
+root=$1 build=$2
+status=0
+names=$(sed -n 's/^TALMO_FUNCTION("\([^"]*\)".*/\1/p' "$root/scilab/gateway/functions.def")
+[ -n "$names" ] || { echo "no function in functions.def"; exit 1; }
+for n in $names; do
+  case $n in talmo_*) continue ;; esac  # internal helpers behind a macro: documented there
+  [ -f "$root/scilab/help/en_US/$n.xml" ] || { echo "no help page for $n"; status=1; }
+  ls "$root"/scilab/tests/unit_tests/*.tst | xargs grep -lq "\b$n(" || { echo "no unit test calls $n"; status=1; }
+done
+if [ "$(printf '%s\n' $names)" != "$(grep -v '^$' "$build/scilab/user_functions.txt")" ]; then
+  echo "build/scilab/user_functions.txt does not match functions.def"; status=1
+fi
+exit $status
