@@ -4,7 +4,9 @@
 // column-major, so an element-wise conversion works on the planes as they lie
 // and needs no change of pixel order.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <type_traits>
 
 #include "gateway.hpp"
@@ -73,3 +75,304 @@ TALMO_GATEWAY(sci_rgb2gray) {
         return STATUS_OK;
     });
 }
+
+// ---------------------------------------------------------------------------
+// The three-plane conversions: an H x W x 3 image (planes as they lie) or an
+// N x 3 colour map (its columns are planes as well), one pixel at a time.
+
+namespace {
+
+constexpr ClassSet kColourClasses = kUInt8 | kUInt16 | kDouble;
+
+// Three input planes of n elements and their class.
+struct Planes {
+    PixelClass cls = kNoClass;
+    size_t n = 0;
+    int rows = 0, cols = 0;  // the shape of one plane (cols = 1 for a map)
+    bool map = false;
+    const void *p[3] = {nullptr, nullptr, nullptr};
+};
+
+// Argument #1 as an H x W x 3 image or an N x 3 map (double only).
+bool GetColourArgument(scilabEnv env, scilabVar var, const char *fname, ClassSet classes, const char *what,
+                       Planes *out) {
+    Image im;
+    if (!GetImage(env, var, fname, 1, classes, what, &im)) return false;
+    const bool map = im.cls == kDouble && im.channels == 1 && im.cols == 3;
+    if (!map && !im.empty() && im.channels != 3) {
+        Scierror(999, "%s: Wrong size for input argument #1: An H x W x 3 image or an N x 3 colour map expected.\n",
+                 fname);
+        return false;
+    }
+    out->cls = im.cls;
+    out->map = map;
+    out->rows = im.rows;
+    out->cols = map ? 1 : im.cols;
+    out->n = size_t(out->rows) * size_t(out->cols);
+    if (im.empty()) out->n = 0;
+    const size_t bytes = ElementBytes(im.cls);
+    for (int c = 0; c < 3; ++c) out->p[c] = static_cast<const unsigned char *>(im.data) + c * out->n * bytes;
+    return true;
+}
+
+// The results: one value (H x W x 3, or N x 3 for a map) or, with three
+// outputs, one per plane.  dst receives the three planes' storage.
+bool CreatePlanes(scilabEnv env, const char *fname, const Planes &in, PixelClass cls, int nout, scilabVar *out,
+                  void *dst[3]) {
+    if (in.n == 0) {
+        for (int c = 0; c < (nout == 3 ? 3 : 1); ++c) out[c] = scilab_createEmptyMatrix(env);
+        return true;
+    }
+    const size_t bytes = ElementBytes(cls);
+    if (nout == 3) {
+        for (int c = 0; c < 3; ++c)
+            if (!(dst[c] = CreateImage(env, fname, cls, in.rows, in.cols, 1, &out[c]))) return false;
+        return true;
+    }
+    void *all = in.map ? CreateImage(env, fname, cls, in.rows, 3, 1, &out[0])
+                       : CreateImage(env, fname, cls, in.rows, in.cols, 3, &out[0]);
+    if (!all) return false;
+    for (int c = 0; c < 3; ++c) dst[c] = static_cast<unsigned char *>(all) + c * in.n * bytes;
+    return true;
+}
+
+template <typename T>
+inline double Unit(T x) {
+    if constexpr (std::is_same<T, double>::value) return x;
+    else return x / double(std::numeric_limits<T>::max());
+}
+
+// dst_c[i] = op(src[i]) for the three planes, with the input read as Read<T>
+// and the output stored as Store.
+template <typename In, typename Out, typename Op>
+void EachPixel(const Planes &in, void *dst[3], Op op) {
+    const In *a = static_cast<const In *>(in.p[0]), *b = static_cast<const In *>(in.p[1]),
+             *c = static_cast<const In *>(in.p[2]);
+    Out *x = static_cast<Out *>(dst[0]), *y = static_cast<Out *>(dst[1]), *z = static_cast<Out *>(dst[2]);
+    ParallelRuns(in.n, [=](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) op(a[i], b[i], c[i], x[i], y[i], z[i]);
+    });
+}
+
+// MATLAB's rgb2hsv on values in [0, 1]: the hue from the largest component,
+// blue before green before red where they tie.
+inline void RgbToHsv(double r, double g, double b, double &h, double &s, double &v) {
+    v = std::max(std::max(r, g), b);
+    const double d = v - std::min(std::min(r, g), b);
+    if (d == 0) {
+        h = 0;
+        s = 0;
+        return;
+    }
+    if (b == v) h = 4 + (r - g) / d;
+    else if (g == v) h = 2 + (b - r) / d;
+    else h = (g - b) / d;
+    h = h / 6;
+    if (h < 0) h = h + 1;
+    s = v != 0 ? d / v : 0;
+}
+
+// One sector of the hue circle, before the value is applied.  MATLAB takes
+// k = floor(6h) with 6 as 0; Scilab's own hsv2rgb takes k = fix(6h - 6 %eps)
+// and leaves a k outside 0..5 black.  Inside [0, 1] both give the same colour.
+inline void Sector(double h, double s, bool scilab_rule, double &r, double &g, double &b) {
+    h = 6 * h;
+    const double k = scilab_rule ? std::trunc(h - 6 * 2.220446049250313e-16) : std::floor(h);
+    const double f = h - k;
+    const double t = 1 - s, n = 1 - s * f, p = 1 - s * (1 - f);
+    const int ki = k >= -1 && k <= 7 ? int(k) : -1;
+    switch (scilab_rule && ki == 6 ? -1 : ki) {
+        case 0: case 6: r = 1; g = p; b = t; break;
+        case 1: r = n; g = 1; b = t; break;
+        case 2: r = t; g = 1; b = p; break;
+        case 3: r = t; g = n; b = 1; break;
+        case 4: r = p; g = t; b = 1; break;
+        case 5: r = 1; g = t; b = n; break;
+        default: r = 0; g = 0; b = 0; break;
+    }
+}
+
+// hsv2rgb of both MATLAB and Scilab scales every colour by v over the largest
+// component anywhere in the result (1 whenever the hues lie in [0, 1]).
+void HsvToRgb(const Planes &in, void *dst[3], bool scilab_rule) {
+    EachPixel<double, double>(in, dst, [=](double h, double s, double, double &r, double &g, double &b) {
+        Sector(h, s, scilab_rule, r, g, b);
+    });
+    double *x = static_cast<double *>(dst[0]), *y = static_cast<double *>(dst[1]), *z = static_cast<double *>(dst[2]);
+    std::mutex lock;
+    double m = -HUGE_VAL;
+    ParallelRuns(in.n, [&](size_t begin, size_t end) {
+        double run = -HUGE_VAL;
+        for (size_t i = begin; i < end; ++i) run = std::max(run, std::max(std::max(x[i], y[i]), z[i]));
+        std::lock_guard<std::mutex> hold(lock);
+        m = std::max(m, run);
+    });
+    const double *v = static_cast<const double *>(in.p[2]);
+    ParallelRuns(in.n, [=](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const double f = v[i] / m;
+            x[i] = f * x[i];
+            y[i] = f * y[i];
+            z[i] = f * z[i];
+        }
+    });
+}
+
+// One or three outputs (two is not a form of these functions).
+bool CheckOneOrThree(const char *fname, int nout) {
+    if (nout <= 1 || nout == 3) return true;
+    Scierror(78, "%s: Wrong number of output argument(s): %d or %d expected.\n", fname, 1, 3);
+    return false;
+}
+
+}  // namespace
+
+// hsv = rgb2hsv(rgb)   [h, s, v] = rgb2hsv(rgb)   hsvmap = rgb2hsv(rgbmap)
+TALMO_GATEWAY(sci_rgb2hsv) {
+    const char *fname = "rgb2hsv";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 1) || !CheckOneOrThree(fname, nout)) return STATUS_ERROR;
+        Planes pl;
+        if (!GetColourArgument(env, in[0], fname, kColourClasses, "A uint8, uint16 or double RGB image", &pl))
+            return STATUS_ERROR;
+        void *dst[3];
+        if (!CreatePlanes(env, fname, pl, kDouble, nout, out, dst)) return STATUS_ERROR;
+        auto op = [](auto r, auto g, auto b, double &h, double &s, double &v) {
+            RgbToHsv(Unit(r), Unit(g), Unit(b), h, s, v);
+        };
+        switch (pl.cls) {
+            case kUInt8: EachPixel<uint8_t, double>(pl, dst, op); break;
+            case kUInt16: EachPixel<uint16_t, double>(pl, dst, op); break;
+            default: EachPixel<double, double>(pl, dst, op); break;
+        }
+        return STATUS_OK;
+    });
+}
+
+// rgb = hsv2rgb(hsv)          H x W x 3 double (MATLAB's form)
+// rgbmap = hsv2rgb(hsvmap)    N x 3 map;  [r, g, b] = hsv2rgb(hsvmap)
+// rgb = hsv2rgb(h, s, v)      three planes, as Scilab's own hsv2rgb: an N x 3
+//                             result (or three columns) over h(:), s(:), v(:)
+TALMO_GATEWAY(sci_hsv2rgb) {
+    const char *fname = "hsv2rgb";
+    return Guarded(fname, [&]() -> int {
+        if (nin != 1 && nin != 3) {
+            Scierror(77, "%s: Wrong number of input argument(s): %d or %d expected.\n", fname, 1, 3);
+            return STATUS_ERROR;
+        }
+        if (!CheckOneOrThree(fname, nout)) return STATUS_ERROR;
+        Planes pl;
+        if (nin == 1) {
+            if (!GetColourArgument(env, in[0], fname, kDouble, "A double HSV image or colour map", &pl))
+                return STATUS_ERROR;
+        } else {
+            Image p[3];
+            for (int c = 0; c < 3; ++c) {
+                if (!GetImage(env, in[c], fname, c + 1, kDouble, "A double matrix", &p[c], true)) return STATUS_ERROR;
+                if (p[c].elements() != p[0].elements()) {
+                    Scierror(999, "%s: Wrong size for input argument #%d: %d elements expected.\n", fname, c + 1,
+                             int(p[0].elements()));
+                    return STATUS_ERROR;
+                }
+                pl.p[c] = p[c].data;
+            }
+            pl.cls = kDouble;
+            pl.map = true;
+            pl.n = p[0].elements();
+            pl.rows = int(pl.n);
+            pl.cols = 1;
+        }
+        void *dst[3];
+        if (!CreatePlanes(env, fname, pl, kDouble, nout, out, dst)) return STATUS_ERROR;
+        if (pl.n) HsvToRgb(pl, dst, pl.map);
+        return STATUS_OK;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// YCbCr, BT.601 studio range as MATLAB defines it: Y in [16, 235], Cb and Cr in
+// [16, 240] for uint8 (x 257 for uint16, / 255 for double).
+
+namespace {
+
+// The forward matrix for R, G, B in [0, 255], and its offset.
+constexpr double kYcc[3][3] = {{65.481, 128.553, 24.966}, {-37.797, -74.203, 112.0}, {112.0, -93.786, -18.214}};
+constexpr double kYccOffset[3] = {16, 128, 128};
+
+// out = T * in + offset, per class: the matrix and offset as MATLAB scales them.
+struct Affine {
+    double t[3][3];
+    double offset[3];
+};
+
+Affine Forward(PixelClass cls) {
+    // uint8: T / 255, offset; uint16: T * 257 / 65535, offset * 257; double: T / 255, offset / 255
+    const double ts = cls == kUInt16 ? 257.0 / 65535.0 : 1.0 / 255.0;
+    const double os = cls == kUInt16 ? 257.0 : cls == kUInt8 ? 1.0 : 1.0 / 255.0;
+    Affine a;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) a.t[i][j] = kYcc[i][j] * ts;
+        a.offset[i] = kYccOffset[i] * os;
+    }
+    return a;
+}
+
+Affine Inverse(PixelClass cls) {
+    // inv(T) scaled back: x 255 (uint8 and double), x 65535 / 257 (uint16); the
+    // offset is -inv(T) * offset in the input's scale.
+    cv::Matx33d t(&kYcc[0][0]);
+    const cv::Matx33d inv = t.inv(cv::DECOMP_LU);
+    const double ts = cls == kUInt16 ? 65535.0 / 257.0 : 255.0;
+    const double os = cls == kUInt16 ? 257.0 : cls == kUInt8 ? 1.0 : 1.0 / 255.0;
+    Affine a;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) a.t[i][j] = inv(i, j) * ts;
+        a.offset[i] = 0;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) a.offset[i] -= a.t[i][j] * kYccOffset[j] * os;
+    return a;
+}
+
+// Integer results rounded (halves away from zero) and saturated; double
+// results of the inverse clipped to [0, 1] as MATLAB does, the forward ones kept.
+template <typename T>
+void ApplyAffine(const Planes &in, void *dst[3], const Affine &a, bool clip) {
+    EachPixel<T, T>(in, dst, [&a, clip](T x0, T x1, T x2, T &y0, T &y1, T &y2) {
+        T *y[3] = {&y0, &y1, &y2};
+        for (int i = 0; i < 3; ++i) {
+            const double v = a.t[i][0] * double(x0) + a.t[i][1] * double(x1) + a.t[i][2] * double(x2) + a.offset[i];
+            if constexpr (std::is_same<T, double>::value)
+                *y[i] = clip ? std::min(std::max(v, 0.0), 1.0) : v;
+            else
+                *y[i] = RoundSaturate<T>(v);
+        }
+    });
+}
+
+int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, int nout, scilabVar *out) {
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Planes pl;
+        if (!GetColourArgument(env, in[0], fname, kColourClasses,
+                               forward ? "A uint8, uint16 or double RGB image" : "A uint8, uint16 or double YCbCr image",
+                               &pl))
+            return STATUS_ERROR;
+        void *dst[3];
+        if (!CreatePlanes(env, fname, pl, pl.cls, 1, out, dst)) return STATUS_ERROR;
+        const Affine a = forward ? Forward(pl.cls) : Inverse(pl.cls);
+        switch (pl.cls) {
+            case kUInt8: ApplyAffine<uint8_t>(pl, dst, a, false); break;
+            case kUInt16: ApplyAffine<uint16_t>(pl, dst, a, false); break;
+            default: ApplyAffine<double>(pl, dst, a, !forward); break;
+        }
+        return STATUS_OK;
+    });
+}
+
+}  // namespace
+
+// ycbcr = rgb2ycbcr(rgb)   ycbcrmap = rgb2ycbcr(rgbmap)
+TALMO_GATEWAY(sci_rgb2ycbcr) { return Ycc("rgb2ycbcr", true, env, nin, in, nout, out); }
+// rgb = ycbcr2rgb(ycbcr)   rgbmap = ycbcr2rgb(ycbcrmap)
+TALMO_GATEWAY(sci_ycbcr2rgb) { return Ycc("ycbcr2rgb", false, env, nin, in, nout, out); }

@@ -124,7 +124,7 @@ bool CheckOutputCount(const char *fname, int nout, int lo, int hi) {
 }
 
 bool GetImage(scilabEnv env, scilabVar var, const char *fname, int pos, ClassSet accepted, const char *what,
-              Image *out) {
+              Image *out, bool any_dims) {
     PixelClass cls = kNoClass;
     const void *data = nullptr;
     const int type = scilab_getType(env, var);
@@ -145,15 +145,18 @@ bool GetImage(scilabEnv env, scilabVar var, const char *fname, int pos, ClassSet
     }
     int *dims = nullptr;
     const int nd = scilab_getDimArray(env, var, &dims);
-    if (nd < 2 || nd > 3) {
+    if (nd < 2 || (nd > 3 && !any_dims)) {
         Scierror(999, "%s: Wrong size for input argument #%d: %s expected.\n", fname, pos, what);
         return false;
     }
     out->cls = cls;
     out->rows = dims[0];
     out->cols = dims[1];
-    out->channels = nd == 3 ? dims[2] : 1;
+    out->channels = 1;
+    for (int d = 2; d < nd; ++d) out->channels *= dims[d];
     out->data = data;
+    out->nd = nd;
+    out->dims = dims;
     return true;
 }
 
@@ -163,10 +166,17 @@ bool CheckChannels(const char *fname, int pos, const Image &im, unsigned allowed
     return false;
 }
 
-void *CreateImage(scilabEnv env, const char *fname, PixelClass cls, int rows, int cols, int channels,
-                  scilabVar *out) {
-    const int dims[3] = {rows, cols, channels};
-    const int nd = channels > 1 ? 3 : 2;
+namespace {
+
+void *Create(scilabEnv env, const char *fname, PixelClass cls, int nd, const int *dims, scilabVar *out) {
+    // Scilab has one empty value, [], whatever the class (uint8([]) is []).
+    static char no_elements;
+    for (int d = 0; d < nd; ++d) {
+        if (dims[d] == 0) {
+            *out = scilab_createEmptyMatrix(env);
+            return &no_elements;
+        }
+    }
     scilabVar v = nullptr;
     void *data = nullptr;
     if (cls == kDouble) {
@@ -187,6 +197,18 @@ void *CreateImage(scilabEnv env, const char *fname, PixelClass cls, int rows, in
     }
     *out = v;
     return data;
+}
+
+}  // namespace
+
+void *CreateImage(scilabEnv env, const char *fname, PixelClass cls, int rows, int cols, int channels,
+                  scilabVar *out) {
+    const int dims[3] = {rows, cols, channels};
+    return Create(env, fname, cls, channels > 1 ? 3 : 2, dims, out);
+}
+
+void *CreateLike(scilabEnv env, const char *fname, PixelClass cls, const Image &like, scilabVar *out) {
+    return Create(env, fname, cls, like.nd, like.dims, out);
 }
 
 double *CreateDoubles(scilabEnv env, const char *fname, int rows, int cols, scilabVar *out) {

@@ -49,8 +49,10 @@ int CvDepth(PixelClass cls);
 // host order (column-major, one plane after another).  Never written.
 struct Image {
     PixelClass cls = kNoClass;
-    int rows = 0, cols = 0, channels = 0;
+    int rows = 0, cols = 0, channels = 0;  // channels: product of dimensions 3 and up
     const void *data = nullptr;
+    int nd = 0;                   // Scilab's own dimensions (valid while the argument lives)
+    const int *dims = nullptr;
     size_t pixels() const { return size_t(rows) * size_t(cols); }
     size_t elements() const { return pixels() * size_t(channels); }
     bool empty() const { return rows == 0 || cols == 0; }
@@ -64,9 +66,10 @@ bool CheckOutputCount(const char *fname, int nout, int lo, int hi);
 // `accepted` classes.  Otherwise reports
 //   "<fname>: Wrong type for input argument #<pos>: <what> expected.\n"
 // (what: for example "A uint8 or double image") and returns false.  An array
-// of more than three dimensions is a wrong size.
+// of more than three dimensions is a wrong size unless `any_dims` (element-wise
+// functions take any array).
 bool GetImage(scilabEnv env, scilabVar var, const char *fname, int pos, ClassSet accepted, const char *what,
-              Image *out);
+              Image *out, bool any_dims = false);
 // The channel count among those allowed (bit n set: n channels allowed), or
 //   "<fname>: Wrong size for input argument #<pos>: <what> expected.\n"
 bool CheckChannels(const char *fname, int pos, const Image &im, unsigned allowed, const char *what);
@@ -77,6 +80,8 @@ constexpr unsigned Channels(int n) { return 1u << n; }
 // "<fname>: No more memory.\n" and returns null.
 void *CreateImage(scilabEnv env, const char *fname, PixelClass cls, int rows, int cols, int channels,
                   scilabVar *out);
+// A new value of `cls` with the dimensions of `like`.
+void *CreateLike(scilabEnv env, const char *fname, PixelClass cls, const Image &like, scilabVar *out);
 // The same for a plain real matrix of any shape.
 double *CreateDoubles(scilabEnv env, const char *fname, int rows, int cols, scilabVar *out);
 
