@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "gateway.hpp"
 #include "image_args.hpp"
 #include "pixel_loops.hpp"
+#include "simd_kernels.hpp"
 
 using namespace talmo_user;
 
@@ -33,12 +35,12 @@ void Map(const void *in, void *out, size_t n, F f) {
 // A value in [0, 1] scaled to [0, max], clipped (NaN gives 0), rounded halves up.
 template <typename Out>
 void FromUnit(const void *in, void *out, size_t n) {
-    constexpr double top = double(std::numeric_limits<Out>::max());
-    Map<double, Out>(in, out, n, [](double x) {
-        double v = x * top;
-        v = v > 0 ? v : 0;  // NaN fails the test as well
-        v = v < top ? v : top;
-        return Out(int32_t(v + 0.5));
+    const double *src = static_cast<const double *>(in);
+    Out *dst = static_cast<Out *>(out);
+    const Kernels &k = Simd();
+    ParallelRuns(n, [=, &k](size_t b, size_t e) {
+        if constexpr (std::is_same<Out, uint8_t>::value) k.unit_to_u8(src + b, dst + b, e - b);
+        else k.unit_to_u16(src + b, dst + b, e - b);
     });
 }
 

@@ -12,32 +12,29 @@
 #include "gateway.hpp"
 #include "image_args.hpp"
 #include "pixel_loops.hpp"
+#include "simd_kernels.hpp"
 
 using namespace talmo_user;
 
 namespace {
 
-// MATLAB's luminance weights (the first row of the inverse of its NTSC matrix).
-constexpr double kWr = 0.298936021293775, kWg = 0.587043074451121, kWb = 0.114020904255103;
-
-template <typename T>
-void GreyPlanes(const T *r, const T *g, const T *b, T *out, size_t n) {
-    ParallelRuns(n, [=](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            const double y = kWr * double(r[i]) + kWg * double(g[i]) + kWb * double(b[i]);
-            if constexpr (std::is_floating_point<T>::value)
-                out[i] = T(y);
-            else
-                out[i] = RoundNonNegative<T>(y);  // the weights sum to 1: never above the maximum
-        }
-    });
-}
-
-template <typename T>
 void Grey(const Image &im, void *out) {
-    const T *src = static_cast<const T *>(im.data);
     const size_t n = im.pixels();
-    GreyPlanes(src, src + n, src + 2 * n, static_cast<T *>(out), n);
+    const Kernels &k = Simd();
+    auto planes = [&](auto *src, auto *dst, auto kernel) {
+        ParallelRuns(n, [=](size_t b, size_t e) { kernel(src + b, src + n + b, src + 2 * n + b, dst + b, e - b); });
+    };
+    switch (im.cls) {
+        case kUInt8:
+            planes(static_cast<const uint8_t *>(im.data), static_cast<uint8_t *>(out), k.grey_u8);
+            break;
+        case kUInt16:
+            planes(static_cast<const uint16_t *>(im.data), static_cast<uint16_t *>(out), k.grey_u16);
+            break;
+        default:
+            planes(static_cast<const double *>(im.data), static_cast<double *>(out), k.grey_f64);
+            break;
+    }
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ TALMO_GATEWAY(sci_rgb2gray) {
             if (!out_data) return STATUS_ERROR;
             const double *m = static_cast<const double *>(im.data);
             const size_t n = size_t(im.rows);
-            GreyPlanes(m, m + n, m + 2 * n, out_data, n);
+            Simd().grey_f64(m, m + n, m + 2 * n, out_data, n);
             std::copy(out_data, out_data + n, out_data + n);
             std::copy(out_data, out_data + n, out_data + 2 * n);
             return STATUS_OK;
@@ -67,11 +64,7 @@ TALMO_GATEWAY(sci_rgb2gray) {
         if (!CheckChannels(fname, 1, im, Channels(3), "An H x W x 3 RGB image or an N x 3 colour map")) return STATUS_ERROR;
         void *out_data = CreateImage(env, fname, im.cls, im.rows, im.cols, 1, &out[0]);
         if (!out_data) return STATUS_ERROR;
-        switch (im.cls) {
-            case kUInt8: Grey<uint8_t>(im, out_data); break;
-            case kUInt16: Grey<uint16_t>(im, out_data); break;
-            default: Grey<double>(im, out_data); break;
-        }
+        Grey(im, out_data);
         return STATUS_OK;
     });
 }
@@ -336,17 +329,16 @@ Affine Inverse(PixelClass cls) {
 
 // Integer results rounded (halves away from zero) and saturated; double
 // results of the inverse clipped to [0, 1] as MATLAB does, the forward ones kept.
-template <typename T>
-void ApplyAffine(const Planes &in, void *dst[3], const Affine &a, bool clip) {
-    EachPixel<T, T>(in, dst, [&a, clip](T x0, T x1, T x2, T &y0, T &y1, T &y2) {
-        T *y[3] = {&y0, &y1, &y2};
-        for (int i = 0; i < 3; ++i) {
-            const double v = a.t[i][0] * double(x0) + a.t[i][1] * double(x1) + a.t[i][2] * double(x2) + a.offset[i];
-            if constexpr (std::is_same<T, double>::value)
-                *y[i] = clip ? std::min(std::max(v, 0.0), 1.0) : v;
-            else
-                *y[i] = RoundSaturate<T>(v);
+template <typename T, typename Kernel, typename... Clip>
+void ApplyAffine(const Planes &in, void *dst[3], const Affine &a, Kernel kernel, Clip... clip) {
+    ParallelRuns(in.n, [&](size_t b, size_t e) {
+        const T *src[3];
+        T *out[3];
+        for (int c = 0; c < 3; ++c) {
+            src[c] = static_cast<const T *>(in.p[c]) + b;
+            out[c] = static_cast<T *>(dst[c]) + b;
         }
+        kernel(src, out, a.t, a.offset, clip..., e - b);
     });
 }
 
@@ -361,10 +353,11 @@ int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, 
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, pl.cls, 1, out, dst)) return STATUS_ERROR;
         const Affine a = forward ? Forward(pl.cls) : Inverse(pl.cls);
+        const Kernels &k = Simd();
         switch (pl.cls) {
-            case kUInt8: ApplyAffine<uint8_t>(pl, dst, a, false); break;
-            case kUInt16: ApplyAffine<uint16_t>(pl, dst, a, false); break;
-            default: ApplyAffine<double>(pl, dst, a, !forward); break;
+            case kUInt8: ApplyAffine<uint8_t>(pl, dst, a, k.affine_u8); break;
+            case kUInt16: ApplyAffine<uint16_t>(pl, dst, a, k.affine_u16); break;
+            default: ApplyAffine<double>(pl, dst, a, k.affine_f64, !forward); break;
         }
         return STATUS_OK;
     });

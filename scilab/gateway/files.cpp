@@ -13,6 +13,7 @@
 #include "gateway.hpp"
 #include "image_args.hpp"
 #include "pixel_loops.hpp"
+#include "simd_kernels.hpp"
 
 using namespace talmo_user;
 
@@ -88,14 +89,8 @@ Image EightOrSixteenBits(const Image &im, bool keep_sixteen, std::vector<unsigne
         });
     } else {
         const double *src = static_cast<const double *>(im.data);
-        ParallelRuns(n, [=](size_t b, size_t e) {
-            for (size_t i = b; i < e; ++i) {
-                double v = src[i] * 255.0;
-                v = v > 0 ? v : 0;
-                v = v < 255.0 ? v : 255.0;
-                dst[i] = (unsigned char)(int(v + 0.5));
-            }
-        });
+        const Kernels &k = Simd();
+        ParallelRuns(n, [=, &k](size_t b, size_t e) { k.unit_to_u8(src + b, dst + b, e - b); });
     }
     Image out = im;
     out.cls = kUInt8;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "huge_pages.h"
 #include "pixel_order.h"
 
 namespace talmo_user {
@@ -195,6 +196,10 @@ void *Create(scilabEnv env, const char *fname, PixelClass cls, int nd, const int
         Scierror(999, "%s: No more memory.\n", fname);
         return nullptr;
     }
+    // Still untouched: a fresh image-sized value fills faster on huge pages.
+    size_t bytes = ElementBytes(cls);
+    for (int d = 0; d < nd; ++d) bytes *= size_t(dims[d]);
+    talmo_bridge::AdviseHugePages(data, bytes);
     *out = v;
     return data;
 }

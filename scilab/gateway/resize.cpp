@@ -1,0 +1,381 @@
+// imresize with MATLAB's definitions: output size ceil(scale * size), one 1-D
+// pass per dimension (the dimension that shrinks most first), each output
+// sample a normalised weighted sum of input samples under the method's kernel,
+// the kernel widened by 1/scale when shrinking (antialiasing), symmetric
+// padding at the borders, and integer classes rounded and saturated after each
+// pass as MATLAB does.
+//
+// The passes run on Scilab's planar, column-major storage as it lies: along
+// the columns (dimension 1) each output sample gathers from one input column;
+// along the rows (dimension 2) each output column is a weighted sum of whole
+// input columns.  No change of pixel order is needed.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "gateway.hpp"
+#include "image_args.hpp"
+#include "pixel_loops.hpp"
+#include "huge_pages.h"
+#include "pixel_order.h"
+#include "simd_kernels.hpp"
+
+using namespace talmo_user;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEps = 2.220446049250313e-16;
+
+double Cubic(double x) {
+    const double a = std::fabs(x), a2 = a * a, a3 = a2 * a;
+    return (1.5 * a3 - 2.5 * a2 + 1) * (a <= 1) + (-0.5 * a3 + 2.5 * a2 - 4 * a + 2) * ((1 < a) && (a <= 2));
+}
+double Box(double x) { return (-0.5 <= x) && (x < 0.5) ? 1.0 : 0.0; }
+double Triangle(double x) { return (x + 1) * ((-1 <= x) && (x < 0)) + (1 - x) * ((0 <= x) && (x <= 1)); }
+double Lanczos2(double x) {
+    return (std::sin(kPi * x) * std::sin(kPi * x / 2) + kEps) / ((kPi * kPi * x * x / 2) + kEps) * (std::fabs(x) < 2);
+}
+double Lanczos3(double x) {
+    return (std::sin(kPi * x) * std::sin(kPi * x / 3) + kEps) / ((kPi * kPi * x * x / 3) + kEps) * (std::fabs(x) < 3);
+}
+
+struct Method {
+    const char *name;
+    double (*kernel)(double);
+    double width;
+    bool nearest;
+};
+const Method kMethods[] = {
+    {"nearest", Box, 1, true},       {"bilinear", Triangle, 2, false}, {"bicubic", Cubic, 4, false},
+    {"box", Box, 1, false},          {"area", Box, 1, false},          {"triangle", Triangle, 2, false},
+    {"cubic", Cubic, 4, false},      {"lanczos2", Lanczos2, 4, false}, {"lanczos3", Lanczos3, 6, false},
+};
+const char *const kMethodList =
+    "\"nearest\", \"bilinear\", \"bicubic\", \"box\", \"area\", \"triangle\", \"cubic\", \"lanczos2\" or \"lanczos3\"";
+
+const Method *FindMethod(const std::string &name) {
+    const std::string n = Lower(name);
+    for (const Method &m : kMethods)
+        if (n == m.name) return &m;
+    return nullptr;
+}
+
+// The taps of one dimension: output sample i takes weight[k] * input[index[k]]
+// for k in [start[i], start[i + 1]).  Indices are 0-based.
+struct Taps {
+    std::vector<int> start, index;
+    std::vector<double> weight;
+};
+
+Taps Contributions(int in_length, int out_length, double scale, const Method &m, bool antialias) {
+    const bool widen = scale < 1 && antialias;
+    const double width = widen ? m.width / scale : m.width;
+    const int P = int(std::ceil(width)) + 2;
+    Taps t;
+    t.start.reserve(out_length + 1);
+    std::vector<double> w(P);
+    std::vector<int> ind(P);
+    for (int x = 1; x <= out_length; ++x) {
+        t.start.push_back(int(t.index.size()));
+        const double u = x / scale + 0.5 * (1 - 1 / scale);
+        const double left = std::floor(u - width / 2);
+        double sum = 0;
+        for (int j = 0; j < P; ++j) {
+            const double d = u - (left + j);
+            w[j] = widen ? scale * m.kernel(scale * d) : m.kernel(d);
+            sum += w[j];
+            // symmetric padding: ... 2 1 | 1 2 ... n | n n-1 ...
+            long long k = (long long)(left + j) - 1;
+            const long long period = 2LL * in_length;
+            k %= period;
+            if (k < 0) k += period;
+            ind[j] = int(k < in_length ? k : period - 1 - k);
+        }
+        if (m.nearest) {
+            // one sample: the one under the box
+            int best = 0;
+            for (int j = 1; j < P; ++j)
+                if (w[j] > w[best]) best = j;
+            t.index.push_back(ind[best]);
+            t.weight.push_back(1.0);
+            continue;
+        }
+        for (int j = 0; j < P; ++j) {
+            if (w[j] == 0) continue;
+            t.index.push_back(ind[j]);
+            t.weight.push_back(w[j] / sum);
+        }
+    }
+    t.start.push_back(int(t.index.size()));
+    return t;
+}
+
+// One pass as whole lines: `lines` lines of L contiguous samples per plane in,
+// out_lines out; output line j of a plane is the weighted sum of its input
+// lines index[k] -- one multiply and add per sample and tap, on contiguous data.
+template <typename T>
+void CombineLines(const T *in, size_t L, int lines, int planes, T *out, int out_lines, const Taps &t) {
+    const int *start = t.start.data(), *index = t.index.data();
+    const double *weight = t.weight.data();
+    const Combine<T> combine = CombineOf<T>(Simd());
+    const size_t jobs = size_t(out_lines) * planes;
+    ParallelRuns(jobs * L, [&](size_t begin, size_t end) {
+        std::vector<const T *> src;
+        std::vector<double> acc(L);
+        for (size_t c = (begin + L - 1) / L; c * L < end && c < jobs; ++c) {
+            const size_t p = c / out_lines;
+            const int j = int(c % out_lines);
+            const T *plane = in + p * size_t(lines) * L;
+            src.clear();
+            for (int k = start[j]; k < start[j + 1]; ++k) src.push_back(plane + size_t(index[k]) * L);
+            combine(src.data(), weight + start[j], start[j + 1] - start[j], out + c * L, acc.data(), L);
+        }
+    });
+}
+
+// Each plane's rows x cols column-major samples to row-major (and back with
+// `back`): the bridge's transposition.
+template <typename T>
+void Transpose(const T *in, int rows, int cols, int planes, T *out, bool back) {
+    const size_t plane = size_t(rows) * cols;
+    cv::parallel_for_(cv::Range(0, planes), [&](const cv::Range &r) {
+        for (int p = r.start; p < r.end; ++p) {
+            if (back)
+                talmo_bridge::ImageToHost(in + p * plane, out + p * plane, rows, cols, 1, sizeof(T), sizeof(T) * cols,
+                                          false);
+            else
+                talmo_bridge::HostToImage(in + p * plane, out + p * plane, rows, cols, 1, sizeof(T), sizeof(T) * cols,
+                                          false);
+        }
+    });
+}
+
+// Nearest: a copy of the chosen samples, no arithmetic (Inf and NaN stay).
+template <typename T>
+void NearestColumns(const T *in, int H, int W, int planes, T *out, int Ho, const Taps &t) {
+    const size_t columns = size_t(W) * planes;
+    ParallelRuns(columns * size_t(Ho), [&](size_t begin, size_t end) {
+        for (size_t c = begin / Ho; c < (end + Ho - 1) / Ho && c < columns; ++c) {
+            if (c * Ho < begin) continue;
+            const T *src = in + c * H;
+            T *dst = out + c * Ho;
+            for (int i = 0; i < Ho; ++i) dst[i] = src[t.index[i]];
+        }
+    });
+}
+
+template <typename T>
+void NearestRows(const T *in, int H, int W, int planes, T *out, int Wo, const Taps &t) {
+    ParallelRuns(size_t(Wo) * planes * size_t(H), [&](size_t begin, size_t end) {
+        for (size_t c = begin / H; c < (end + H - 1) / H && c < size_t(Wo) * planes; ++c) {
+            if (c * H < begin) continue;
+            const size_t p = c / Wo;
+            std::memcpy(out + c * H, in + (p * W + t.index[c % Wo]) * size_t(H), sizeof(T) * H);
+        }
+    });
+}
+
+// A working buffer that is written whole before it is read: not cleared, and
+// on huge pages when image-sized.
+template <typename T>
+class Scratch {
+  public:
+    explicit Scratch(size_t n) : data_(new T[n]) { talmo_bridge::AdviseHugePages(data_.get(), n * sizeof(T)); }
+    T *get() { return data_.get(); }
+
+  private:
+    std::unique_ptr<T[]> data_;
+};
+
+struct Plan {
+    int H, W, planes, Ho, Wo;
+    double scale[2];
+    const Method *method;
+    bool antialias;
+};
+
+// Both passes, the smaller scale first; a dimension that keeps its size at a
+// scale of 1 is left as it is.  Along dimension 2 the column-major planes are
+// already lines (columns); along dimension 1 the planes are transposed first so
+// that rows are lines, and back after.
+template <typename T>
+void Resize(const T *in, T *out, const Plan &p) {
+    const bool do_rows = !(p.Ho == p.H && p.scale[0] == 1.0);
+    const bool do_cols = !(p.Wo == p.W && p.scale[1] == 1.0);
+    if (!do_rows && !do_cols) {
+        std::memcpy(out, in, sizeof(T) * size_t(p.H) * p.W * p.planes);
+        return;
+    }
+    const Taps rows = do_rows ? Contributions(p.H, p.Ho, p.scale[0], *p.method, p.antialias) : Taps();
+    const Taps cols = do_cols ? Contributions(p.W, p.Wo, p.scale[1], *p.method, p.antialias) : Taps();
+    if (p.method->nearest) {
+        if (!do_cols) return NearestColumns(in, p.H, p.W, p.planes, out, p.Ho, rows);
+        if (!do_rows) return NearestRows(in, p.H, p.W, p.planes, out, p.Wo, cols);
+        Scratch<T> mid(size_t(p.Ho) * p.W * p.planes);
+        NearestColumns(in, p.H, p.W, p.planes, mid.get(), p.Ho, rows);
+        return NearestRows(mid.get(), p.Ho, p.W, p.planes, out, p.Wo, cols);
+    }
+    // Dimension 1 on column-major H x W planes into column-major Ho x W ones.
+    auto dim1 = [&](const T *src, int W, T *dst) {
+        Scratch<T> a(size_t(p.H) * W * p.planes), b(size_t(p.Ho) * W * p.planes);
+        Transpose(src, p.H, W, p.planes, a.get(), false);
+        CombineLines(a.get(), size_t(W), p.H, p.planes, b.get(), p.Ho, rows);
+        Transpose(b.get(), p.Ho, W, p.planes, dst, true);
+    };
+    auto dim2 = [&](const T *src, int H, T *dst) { CombineLines(src, size_t(H), p.W, p.planes, dst, p.Wo, cols); };
+    if (!do_cols) return dim1(in, p.W, out);
+    if (!do_rows) return dim2(in, p.H, out);
+    if (p.scale[0] <= p.scale[1]) {
+        Scratch<T> mid(size_t(p.Ho) * p.W * p.planes);
+        dim1(in, p.W, mid.get());
+        dim2(mid.get(), p.Ho, out);
+    } else {
+        Scratch<T> mid(size_t(p.H) * p.Wo * p.planes);
+        dim2(in, p.H, mid.get());
+        dim1(mid.get(), p.Wo, out);
+    }
+}
+
+const char *const kSizeWhat = "A positive scale or [rows cols] (positive integers, one may be %nan)";
+
+}  // namespace
+
+// out = imresize(im, scale | [rows cols] [, method] [, "Antialiasing", tf] [, "Method", m])
+TALMO_GATEWAY(sci_imresize) {
+    const char *fname = "imresize";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 2, 7) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetImage(env, in[0], fname, 1, kUInt8 | kUInt16 | kInt16 | kInt8 | kInt32 | kDouble | kLogical,
+                      "A uint8, uint16, int8, int16, int32, double or boolean image", &im))
+            return STATUS_ERROR;
+        if (im.empty()) {
+            Scierror(999, "%s: Wrong size for input argument #1: A non-empty image expected.\n", fname);
+            return STATUS_ERROR;
+        }
+        double size_arg[2];
+        int n = 0;
+        if (scilab_getType(env, in[1]) != sci_matrix || scilab_isComplex(env, in[1]) ||
+            scilab_getSize(env, in[1]) > 2 || scilab_getSize(env, in[1]) < 1) {
+            Scierror(999, "%s: Wrong type for input argument #2: %s expected.\n", fname, kSizeWhat);
+            return STATUS_ERROR;
+        }
+        GetRealVector(env, in[1], fname, 2, 2, size_arg, &n);
+        Plan p;
+        p.H = im.rows;
+        p.W = im.cols;
+        p.planes = im.channels;
+        p.method = FindMethod("bicubic");
+        p.antialias = true;
+        bool antialias_given = false;
+        if (n == 1) {
+            const double s = size_arg[0];
+            if (!(s > 0) || !std::isfinite(s)) {
+                Scierror(999, "%s: Wrong value for input argument #2: %s expected.\n", fname, kSizeWhat);
+                return STATUS_ERROR;
+            }
+            const double ho = std::ceil(s * p.H), wo = std::ceil(s * p.W);
+            if (ho > 1e9 || wo > 1e9) {
+                Scierror(999, "%s: Wrong value for input argument #2: the result would have %.0f x %.0f pixels.\n",
+                         fname, ho, wo);
+                return STATUS_ERROR;
+            }
+            p.Ho = int(ho);
+            p.Wo = int(wo);
+            p.scale[0] = p.scale[1] = s;
+        } else {
+            double r = size_arg[0], c = size_arg[1];
+            auto whole = [](double v) { return v >= 1 && v <= 1e9 && v == std::floor(v); };
+            if ((std::isnan(r) && std::isnan(c)) || (!std::isnan(r) && !whole(r)) || (!std::isnan(c) && !whole(c))) {
+                Scierror(999, "%s: Wrong value for input argument #2: %s expected.\n", fname, kSizeWhat);
+                return STATUS_ERROR;
+            }
+            // One size given: the other keeps the aspect ratio.
+            if (std::isnan(r)) r = std::ceil(c * p.H / p.W);
+            if (std::isnan(c)) c = std::ceil(r * p.W / p.H);
+            p.Ho = int(r);
+            p.Wo = int(c);
+            p.scale[0] = double(p.Ho) / p.H;
+            p.scale[1] = double(p.Wo) / p.W;
+        }
+        if (double(p.Ho) * p.Wo * p.planes > 2147483647.0) {
+            Scierror(999, "%s: Wrong value for input argument #2: the result would have %d x %d pixels.\n", fname,
+                     p.Ho, p.Wo);
+            return STATUS_ERROR;
+        }
+        // The method, then name-value options.
+        int next = 2;
+        auto method_of = [&](scilabVar v, int pos) {
+            std::string name;
+            if (!GetString(env, v, fname, pos, &name)) return false;
+            if (!(p.method = FindMethod(name))) {
+                Scierror(999, "%s: Wrong value for input argument #%d: %s expected.\n", fname, pos, kMethodList);
+                return false;
+            }
+            return true;
+        };
+        // A method comes before the options: always with an odd count of
+        // arguments left, and also with an even one when it names a method.
+        if (next < nin) {
+            std::string first;
+            const bool is_method = IsString(env, in[next]) && GetString(env, in[next], fname, next + 1, &first) &&
+                                   FindMethod(first);
+            if ((nin - next) % 2 == 1 || is_method) {
+                if (!method_of(in[next], next + 1)) return STATUS_ERROR;
+                ++next;
+            }
+        }
+        if (!ForEachOption(env, in, nin, next, fname, [&](const std::string &name, scilabVar v, int pos) {
+                if (name == "method") return method_of(v, pos);
+                if (name == "antialiasing") {
+                    int b = 0;
+                    if (scilab_getType(env, v) != sci_boolean || !scilab_isScalar(env, v) ||
+                        scilab_getBoolean(env, v, &b) != STATUS_OK) {
+                        Scierror(999, "%s: Wrong type for input argument #%d: A boolean expected.\n", fname, pos);
+                        return false;
+                    }
+                    p.antialias = b != 0;
+                    antialias_given = true;
+                    return true;
+                }
+                Scierror(999, "%s: Wrong value for input argument #%d: \"Method\" or \"Antialiasing\" expected.\n",
+                         fname, pos - 1);
+                return false;
+            }))
+            return STATUS_ERROR;
+        if (p.method->nearest && !antialias_given) p.antialias = false;  // MATLAB's default for nearest
+
+        void *data = CreateImage(env, fname, im.cls, p.Ho, p.Wo, p.planes, &out[0]);
+        if (!data) return STATUS_ERROR;
+        switch (im.cls) {
+            case kUInt8: Resize(static_cast<const uint8_t *>(im.data), static_cast<uint8_t *>(data), p); break;
+            case kUInt16: Resize(static_cast<const uint16_t *>(im.data), static_cast<uint16_t *>(data), p); break;
+            case kInt16: Resize(static_cast<const int16_t *>(im.data), static_cast<int16_t *>(data), p); break;
+            case kInt8: Resize(static_cast<const int8_t *>(im.data), static_cast<int8_t *>(data), p); break;
+            case kInt32: Resize(static_cast<const int32_t *>(im.data), static_cast<int32_t *>(data), p); break;
+            case kDouble: Resize(static_cast<const double *>(im.data), static_cast<double *>(data), p); break;
+            default: {
+                // Logical: as uint8 0/255, then > 128 (nearest copies the values).
+                const size_t n_in = im.elements(), n_out = size_t(p.Ho) * p.Wo * p.planes;
+                const int *src = static_cast<const int *>(im.data);
+                int *dst = static_cast<int *>(data);
+                if (p.method->nearest) {
+                    Resize(src, dst, p);
+                    break;
+                }
+                std::vector<uint8_t> a(n_in), b(n_out);
+                for (size_t i = 0; i < n_in; ++i) a[i] = src[i] ? 255 : 0;
+                Resize(a.data(), b.data(), p);
+                for (size_t i = 0; i < n_out; ++i) dst[i] = b[i] > 128;
+                break;
+            }
+        }
+        return STATUS_OK;
+    });
+}

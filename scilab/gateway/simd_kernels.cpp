@@ -1,0 +1,21 @@
+#include "simd_kernels.hpp"
+
+namespace talmo_user {
+
+namespace avx512 { extern const Kernels kKernels; }
+namespace avx2 { extern const Kernels kKernels; }
+namespace baseline { extern const Kernels kKernels; }
+
+const Kernels &Simd() {
+    static const Kernels &chosen = [] () -> const Kernels & {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+            return avx512::kKernels;
+        if (__builtin_cpu_supports("avx2")) return avx2::kKernels;
+        return baseline::kKernels;
+    }();
+    return chosen;
+}
+
+}  // namespace talmo_user

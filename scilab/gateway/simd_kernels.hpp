@@ -1,0 +1,63 @@
+// The pixel loops that decide the speed of the user-level functions, built
+// once per instruction set (AVX-512, AVX2, the x86-64 baseline) from the same
+// source (simd_kernels.inc) and chosen once for the processor at hand.  They
+// work on plain ranges; the callers split images among threads.
+//
+// Every version computes the same doubles in the same order (no fused
+// multiply-add: the build turns contraction off), so results do not depend on
+// the machine.
+#ifndef TALMO_USER_SIMD_KERNELS_HPP
+#define TALMO_USER_SIMD_KERNELS_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace talmo_user {
+
+// Per sample class: dst[i] = sum over k < taps of w[k] * src[k][i], summed in
+// double in the order of k into acc (n doubles of scratch), rounded (halves
+// away from zero) and saturated (double: as it is).
+template <typename T>
+using Combine = void (*)(const T *const *src, const double *w, int taps, T *dst, double *acc, size_t n);
+
+struct Kernels {
+    const char *name;
+    Combine<uint8_t> u8;
+    Combine<uint16_t> u16;
+    Combine<int8_t> i8;
+    Combine<int16_t> i16;
+    Combine<int32_t> i32;
+    Combine<double> f64;
+    // out = wr * r + wg * g + wb * b, rounded for the integer classes
+    void (*grey_u8)(const uint8_t *r, const uint8_t *g, const uint8_t *b, uint8_t *out, size_t n);
+    void (*grey_u16)(const uint16_t *r, const uint16_t *g, const uint16_t *b, uint16_t *out, size_t n);
+    void (*grey_f64)(const double *r, const double *g, const double *b, double *out, size_t n);
+    // double in [0, 1] to 0..255 or 0..65535: scaled, clipped (NaN: 0), rounded
+    void (*unit_to_u8)(const double *in, uint8_t *out, size_t n);
+    void (*unit_to_u16)(const double *in, uint16_t *out, size_t n);
+    // out_c = t[c][0] x0 + t[c][1] x1 + t[c][2] x2 + offset[c] on three planes
+    void (*affine_u8)(const uint8_t *const in[3], uint8_t *const out[3], const double t[3][3],
+                      const double offset[3], size_t n);
+    void (*affine_u16)(const uint16_t *const in[3], uint16_t *const out[3], const double t[3][3],
+                       const double offset[3], size_t n);
+    void (*affine_f64)(const double *const in[3], double *const out[3], const double t[3][3],
+                       const double offset[3], bool clip, size_t n);
+};
+
+// The grey weights (MATLAB's luminance row).
+constexpr double kGreyR = 0.298936021293775, kGreyG = 0.587043074451121, kGreyB = 0.114020904255103;
+
+// The best version for this processor.
+const Kernels &Simd();
+
+template <typename T> Combine<T> CombineOf(const Kernels &k);
+template <> inline Combine<uint8_t> CombineOf(const Kernels &k) { return k.u8; }
+template <> inline Combine<uint16_t> CombineOf(const Kernels &k) { return k.u16; }
+template <> inline Combine<int8_t> CombineOf(const Kernels &k) { return k.i8; }
+template <> inline Combine<int16_t> CombineOf(const Kernels &k) { return k.i16; }
+template <> inline Combine<int32_t> CombineOf(const Kernels &k) { return k.i32; }
+template <> inline Combine<double> CombineOf(const Kernels &k) { return k.f64; }
+
+}  // namespace talmo_user
+
+#endif
