@@ -1,6 +1,7 @@
 // Foreground detectors: foregroundDetector, detectForeground.  Each detector
 // value owns its background model, the primitive's own code
 // (primitives/background_models, primitives/fgd_model).
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -105,9 +106,16 @@ TALMO_GATEWAY(sci_foregroundDetector) {
     if (!CheckInputCount(fname, nin, 0, 25) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
     std::string method = "GMM";
     int first = 0;
-    if (nin % 2 == 1) {
-        if (!GetString(env, in[0], fname, 1, &method)) return STATUS_ERROR;
-        first = 1;
+    // The method comes first when given: an odd count, or a name that is one.
+    if (nin % 2 == 1 || (nin > 0 && IsString(env, in[0]))) {
+        std::string first_name;
+        if (!GetString(env, in[0], fname, 1, &first_name)) return STATUS_ERROR;
+        std::string upper = Lower(first_name);
+        for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (nin % 2 == 1 || upper == "GMM" || upper == "LI") {
+            method = first_name;
+            first = 1;
+        }
     }
     ForegroundModel::Method m;
     if (method == "GMM") {
