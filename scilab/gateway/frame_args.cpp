@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <opencv2/imgproc.hpp>
+
 #include "context.hxx"
 #include "image_args.hpp"
 #include "pixel_order.h"
@@ -65,12 +67,11 @@ bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *o
         Scierror(999, "%s: No more memory.\n", fname);
         return false;
     }
-    const int rows = mask.rows;
-    for (int r = 0; r < rows; ++r) {
-        const uint8_t *src = mask.ptr<uint8_t>(r);
-        int *dst = b + r;
-        for (int c = 0; c < mask.cols; ++c) dst[size_t(c) * rows] = src[c] != 0;
-    }
+    // 0 / 1 as Scilab's booleans are stored, then the bridge's reordering.
+    cv::Mat ones;
+    cv::threshold(mask, ones, 0, 1, cv::THRESH_BINARY);
+    ones.convertTo(ones, CV_32S);
+    talmo_bridge::ImageToHost(ones.data, b, ones.rows, ones.cols, 1, 4, ones.step, false);
     *out = v;
     return true;
 }

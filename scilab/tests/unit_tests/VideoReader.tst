@@ -23,10 +23,8 @@ for i = 1:size(clips, 1)
     assert_checkequal(status, 0);
     files($ + 1) = f;
 end
-vtest = "/usr/share/doc/opencv-doc/examples/data/vtest.avi";
-if isfile(vtest) then
-    files($ + 1) = vtest;
-end
+// OpenCV's sample video (Debian's opencv-doc, which scripts/install-deps installs).
+files($ + 1) = "/usr/share/doc/opencv-doc/examples/data/vtest.avi";
 
 // What ffprobe says: width, height, frame rate, the container's frame count
 // (N/A where it has none) and the packets counted.
