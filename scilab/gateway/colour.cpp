@@ -9,6 +9,7 @@
 
 #include "gateway.hpp"
 #include "image_args.hpp"
+#include "colour.hpp"
 #include "pixel_loops.hpp"
 
 using namespace talmo_user;
@@ -72,4 +73,13 @@ TALMO_GATEWAY(sci_rgb2gray) {
         }
         return STATUS_OK;
     });
+}
+
+// rgb2gray's conversion for other gateways (edge takes colour images through it).
+void talmo_user::GreyOfRgb(const Image &im, void *out) {
+    switch (im.cls) {
+        case kUInt8: Grey<uint8_t>(im, out); break;
+        case kUInt16: Grey<uint16_t>(im, out); break;
+        default: Grey<double>(im, out); break;
+    }
 }

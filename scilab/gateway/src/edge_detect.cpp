@@ -30,7 +30,7 @@ void ForRowStripes(int rows, int cols, Body body) {
 
 template <typename In>
 cv::Mat ScaleByTable(const cv::Mat &im, int levels, int offset, double top) {
-    std::vector<float> table(size_t(levels));
+    std::vector<float> table(static_cast<size_t>(levels));
     for (int v = 0; v < levels; ++v) table[size_t(v)] = float(v) / float(top);
     cv::Mat out(im.size(), CV_32F);
     ForRowStripes(im.rows, im.cols, [&](int r0, int r1) {
@@ -61,7 +61,7 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
 
     cv::Mat b(m, n, cv::DataType<T>::type);
     cv::Mat dirs(m, n, CV_8U);
-    std::vector<double> row_sums(size_t(m), 0.0);
+    std::vector<double> row_sums(static_cast<size_t>(m), 0.0);
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = r0; r < r1; ++r) {
             // Replicated borders.
@@ -169,7 +169,7 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     SeparableFilter<T>(a, gy, gauss_r, deriv_r);
 
     cv::Mat mag(m, n, cv::DataType<T>::type);
-    std::vector<T> row_max(size_t(m), T(0));
+    std::vector<T> row_max(static_cast<size_t>(m), T(0));
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = r0; r < r1; ++r) {
             const T *x = gx.ptr<T>(r), *y = gy.ptr<T>(r);
