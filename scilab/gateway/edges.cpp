@@ -137,10 +137,10 @@ TALMO_GATEWAY(sci_edge) {
         if (im.empty()) {
             e = cv::Mat(im.rows, im.cols, CV_32S);
         } else {
-            const cv::Mat unit = UnitScale(ToMat(im));
-            e = canny ? CannyEdges(unit, low, high, sigma, used)
-                      : GradientEdges(unit, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt,
-                                      threshold, direction, thinning, used);
+            const cv::Mat m = ToMat(im);
+            e = canny ? CannyEdges(UnitScale(m), low, high, sigma, used)
+                      : GradientEdges(m, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt, threshold,
+                                      direction, thinning, used);
         }
         if (!PutMat(env, fname, e, kLogical, &out[0])) return STATUS_ERROR;
         if (nout > 1) {

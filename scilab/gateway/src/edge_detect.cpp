@@ -48,56 +48,66 @@ cv::Mat ScaleByTable(const cv::Mat &im, int levels, int offset, double top) {
 // Bits of the thinning's direction tests, one byte per pixel.
 constexpr uint8_t kAcrossColumns = 1, kAcrossRows = 2;
 
-template <typename T>
+// The unit of an integer class: the gradient is worked on the stored values,
+// exactly, and scaled once, so that equal gradients compare equal.
+double ClassUnit(int depth) {
+    switch (depth) {
+        case CV_8U: return 255;
+        case CV_16U: case CV_16S: return 65535;
+        default: return 1;
+    }
+}
+
+template <typename In>
 cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold, EdgeDirection direction,
                        bool thinning, double *used) {
     const int m = a.rows, n = a.cols;
-    const T kx = direction == EdgeDirection::Horizontal ? T(0) : T(1);
-    const T ky = direction == EdgeDirection::Vertical ? T(0) : T(1);
-    // MATLAB's kernels are fspecial's divided by their sum of absolute values.
-    const T side = kernel == GradientKernel::Sobel ? T(1.0 / 8) : T(1.0 / 6);
-    const T middle = kernel == GradientKernel::Sobel ? T(2.0 / 8) : T(1.0 / 6);
-    const double tol = 100 * DBL_EPSILON;
+    const double kx = direction == EdgeDirection::Horizontal ? 0 : 1;
+    const double ky = direction == EdgeDirection::Vertical ? 0 : 1;
+    // fspecial's kernels (1 2 1 or 1 1 1 across), then MATLAB's division by
+    // their sum of absolute values (8 or 6) and the class's unit.
+    const double middle = kernel == GradientKernel::Sobel ? 2 : 1;
+    const double unit = (kernel == GradientKernel::Sobel ? 8 : 6) * ClassUnit(a.depth());
+    const double tol = 100 * DBL_EPSILON * unit;
 
-    cv::Mat b(m, n, cv::DataType<T>::type);
+    cv::Mat b(m, n, CV_64F);  // squared magnitude, in stored units
     cv::Mat dirs(m, n, CV_8U);
     std::vector<double> row_sums(static_cast<size_t>(m), 0.0);
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = r0; r < r1; ++r) {
             // Replicated borders.
-            const T *up = a.ptr<T>(std::max(r - 1, 0));
-            const T *mid = a.ptr<T>(r);
-            const T *down = a.ptr<T>(std::min(r + 1, m - 1));
-            T *br = b.ptr<T>(r);
+            const In *up = a.ptr<In>(std::max(r - 1, 0));
+            const In *mid = a.ptr<In>(r);
+            const In *down = a.ptr<In>(std::min(r + 1, m - 1));
+            double *br = b.ptr<double>(r);
             uint8_t *dr = dirs.ptr<uint8_t>(r);
             double sum = 0;
             for (int c = 0; c < n; ++c) {
                 const int cl = c > 0 ? c - 1 : 0, cr = c + 1 < n ? c + 1 : n - 1;
-                const T gx = side * up[cl] + middle * mid[cl] + side * down[cl] - side * up[cr] - middle * mid[cr] -
-                             side * down[cr];
-                const T gy = side * up[cl] + middle * up[c] + side * up[cr] - side * down[cl] - middle * down[c] -
-                             side * down[cr];
-                const T mag = kx * gx * gx + ky * gy * gy;
+                const double gx = (double(up[cl]) + middle * double(mid[cl]) + double(down[cl])) -
+                                  (double(up[cr]) + middle * double(mid[cr]) + double(down[cr]));
+                const double gy = (double(up[cl]) + middle * double(up[c]) + double(up[cr])) -
+                                  (double(down[cl]) + middle * double(down[c]) + double(down[cr]));
+                const double mag = kx * gx * gx + ky * gy * gy;
                 br[c] = mag;
-                sum += double(mag);
-                const double ax = std::fabs(double(gx)), ay = std::fabs(double(gy));
-                dr[c] = uint8_t((ax >= double(kx) * ay - tol ? kAcrossColumns : 0) |
-                                (ay >= double(ky) * ax - tol ? kAcrossRows : 0));
+                sum += mag;
+                const double ax = std::fabs(gx), ay = std::fabs(gy);
+                dr[c] = uint8_t((ax >= kx * ay - tol ? kAcrossColumns : 0) | (ay >= ky * ax - tol ? kAcrossRows : 0));
             }
             row_sums[size_t(r)] = sum;
         }
     });
 
-    double cutoff;
+    double cutoff;  // in stored units
     if (threshold < 0) {
         // Four times the mean squared magnitude: roughly proportional to the
         // image's signal-to-noise ratio.
         double total = 0;
         for (double s : row_sums) total += s;
         cutoff = 4 * total / (double(m) * double(n));
-        *used = std::sqrt(cutoff);
+        *used = std::sqrt(cutoff) / unit;
     } else {
-        cutoff = threshold * threshold;
+        cutoff = threshold * threshold * unit * unit;
         *used = threshold;
     }
 
@@ -105,9 +115,9 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
     if (!thinning) {
         ForRowStripes(m, n, [&](int r0, int r1) {
             for (int r = r0; r < r1; ++r) {
-                const T *br = b.ptr<T>(r);
+                const double *br = b.ptr<double>(r);
                 int32_t *er = e.ptr<int32_t>(r);
-                for (int c = 0; c < n; ++c) er[c] = double(br[c]) > cutoff;
+                for (int c = 0; c < n; ++c) er[c] = br[c] > cutoff;
             }
         });
         return e;
@@ -117,12 +127,12 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
     // Ties keep the later pixel; the outermost rows and columns are never edges.
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
-            const T *up = b.ptr<T>(r - 1), *mid = b.ptr<T>(r), *down = b.ptr<T>(r + 1);
+            const double *up = b.ptr<double>(r - 1), *mid = b.ptr<double>(r), *down = b.ptr<double>(r + 1);
             const uint8_t *dr = dirs.ptr<uint8_t>(r);
             int32_t *er = e.ptr<int32_t>(r);
             for (int c = 1; c < n - 1; ++c) {
-                const T v = mid[c];
-                if (!(double(v) > cutoff)) continue;
+                const double v = mid[c];
+                if (!(v > cutoff)) continue;
                 const bool across_columns = (dr[c] & kAcrossColumns) && mid[c - 1] <= v && v > mid[c + 1];
                 const bool across_rows = (dr[c] & kAcrossRows) && up[c] <= v && v > down[c];
                 er[c] = across_columns || across_rows;
@@ -322,10 +332,15 @@ void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv) {
     *deriv = d;
 }
 
-cv::Mat GradientEdges(const cv::Mat &unit, GradientKernel kernel, double threshold, EdgeDirection direction,
+cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold, EdgeDirection direction,
                       bool thinning, double *used) {
-    if (unit.depth() == CV_64F) return GradientEdgesT<double>(unit, kernel, threshold, direction, thinning, used);
-    return GradientEdgesT<float>(unit, kernel, threshold, direction, thinning, used);
+    switch (im.depth()) {
+        case CV_8U: return GradientEdgesT<uint8_t>(im, kernel, threshold, direction, thinning, used);
+        case CV_16U: return GradientEdgesT<uint16_t>(im, kernel, threshold, direction, thinning, used);
+        case CV_16S: return GradientEdgesT<int16_t>(im, kernel, threshold, direction, thinning, used);
+        case CV_32S: return GradientEdgesT<int32_t>(im, kernel, threshold, direction, thinning, used);
+        default: return GradientEdgesT<double>(im, kernel, threshold, direction, thinning, used);
+    }
 }
 
 cv::Mat CannyEdges(const cv::Mat &unit, double low, double high, double sigma, double used[2]) {

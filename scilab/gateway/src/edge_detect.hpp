@@ -18,9 +18,10 @@ enum class EdgeDirection { Both, Horizontal, Vertical };
 // Edges where the gradient magnitude exceeds the threshold, thinned (unless
 // `thinning` is false) to pixels that are a local maximum across the edge.
 // `threshold` < 0 asks for MATLAB's automatic one: the square root of four
-// times the mean of the squared magnitude.  The threshold used is returned in
-// *used.  The result is CV_32S of 0 and 1, the input's size.
-cv::Mat GradientEdges(const cv::Mat &unit, GradientKernel kernel, double threshold, EdgeDirection direction,
+// times the mean of the squared magnitude.  Thresholds are on the unit scale;
+// the image comes as stored (CV_8U, CV_16U, CV_16S, CV_32S 0/1 or CV_64F).
+// The threshold used is returned in *used.  The result is CV_32S of 0 and 1.
+cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold, EdgeDirection direction,
                       bool thinning, double *used);
 
 // Canny's detector with a derivative-of-Gaussian gradient of deviation sigma,
