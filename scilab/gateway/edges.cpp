@@ -132,22 +132,19 @@ TALMO_GATEWAY(sci_edge) {
                   : !GradientOptions(env, in, nin, fname, &threshold, &direction, &thinning))
             return STATUS_ERROR;
 
-        double used[2] = {threshold, threshold};
-        cv::Mat e;
+        // Scilab's empty matrix is [] whatever the class: [] in, [] out.
         if (im.empty()) {
-            e = cv::Mat(im.rows, im.cols, CV_32S);
-        } else {
-            const cv::Mat m = ToMat(im);
-            e = canny ? CannyEdges(UnitScale(m), low, high, sigma, used)
-                      : GradientEdges(m, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt, threshold,
-                                      direction, thinning, used);
+            out[0] = scilab_createEmptyMatrix(env);
+            if (nout > 1) out[1] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
         }
+        double used[2] = {threshold, threshold};
+        const cv::Mat m = ToMat(im);
+        const cv::Mat e = canny ? CannyEdges(UnitScale(m), low, high, sigma, used)
+                                : GradientEdges(m, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt,
+                                                threshold, direction, thinning, used);
         if (!PutMat(env, fname, e, kLogical, &out[0])) return STATUS_ERROR;
         if (nout > 1) {
-            if (im.empty()) {
-                out[1] = scilab_createEmptyMatrix(env);
-                return STATUS_OK;
-            }
             const int n = canny ? 2 : 1;
             double *t = CreateDoubles(env, fname, 1, n, &out[1]);
             if (!t) return STATUS_ERROR;
