@@ -15,7 +15,9 @@ namespace {
 struct FGDStatModel : BGStatModel {
     talmo::FGDModel fgd;
     IplImage header;
-    explicit FGDStatModel(const cv::Mat &frame) : BGStatModel{}, fgd(frame) { refresh(); }
+    FGDStatModel(const cv::Mat &frame, const talmo::FGDParams &params) : BGStatModel{}, fgd(frame, params) {
+        refresh();
+    }
     void refresh() {
         header = cvIplImage(fgd.foreground());
         foreground = &header;
@@ -29,6 +31,7 @@ struct GaussianBGModel : BGStatModel {
     cv::Mat colour;   // a grey frame widened to three channels
     cv::Mat mask;     // 255 foreground, 0 background
     cv::Size size;
+    double learning_rate = -1;
     IplImage header;
     void refresh() {
         header = cvIplImage(mask);
@@ -65,7 +68,7 @@ void update_gmm(const cv::Mat &frame, BGStatModel *model) {
     CheckBGFrame(frame);
     if (frame.size() != m->size)
         throw std::invalid_argument("GMM model: the frame's size differs from the model's.");
-    m->mog->apply(gmm_colour(m, frame), m->mask);
+    m->mog->apply(gmm_colour(m, frame), m->mask, m->learning_rate);
     m->refresh();
 }
 
@@ -74,16 +77,26 @@ void update_gmm(const cv::Mat &frame, BGStatModel *model) {
 void CheckBGFrame(const cv::Mat &frame) { talmo::FGDModel::check_frame(frame); }
 
 BGStatModel *CreateFGDStatModel(const cv::Mat &first_frame) {
-    auto *m = new FGDStatModel(first_frame);
+    return CreateFGDStatModel(first_frame, talmo::FGDParams());
+}
+
+BGStatModel *CreateFGDStatModel(const cv::Mat &first_frame, const talmo::FGDParams &params) {
+    auto *m = new FGDStatModel(first_frame, params);
     m->release = release_fgd;
     m->update = update_fgd;
     return m;
 }
 
 BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame) {
+    return CreateGaussianBGModel(first_frame, GaussianBGParams());
+}
+
+BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame, const GaussianBGParams &params) {
     CheckBGFrame(first_frame);
     std::unique_ptr<GaussianBGModel> m(new GaussianBGModel());
-    m->mog = cv::bgsegm::createBackgroundSubtractorMOG(200, 5, 0.7);
+    m->mog = cv::bgsegm::createBackgroundSubtractorMOG(params.history, params.nmixtures,
+                                                       params.background_ratio, params.noise_sigma);
+    m->learning_rate = params.learning_rate;
     m->size = first_frame.size();
     m->mask = cv::Mat::zeros(m->size, CV_8UC1);
     // The first frame initialises the mixture (learning rate 1); its mask is not a result.

@@ -21,6 +21,21 @@ struct BGStatModel {
 BGStatModel *CreateFGDStatModel(const cv::Mat &first_frame);      // "LI"
 BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame);   // "GMM"
 
+// The same models with their main parameters given.  The defaults are the ones
+// above: the FGD model's published values, and for the mixture 200 frames of
+// history, 5 Gaussians, background ratio 0.7, noise sigma 0 (bgsegm's own
+// choice), learning rate -1 (1 / frames seen, up to the history).
+struct GaussianBGParams {
+    int history = 200;
+    int nmixtures = 5;
+    double background_ratio = 0.7;
+    double noise_sigma = 0;
+    double learning_rate = -1;
+};
+namespace talmo { struct FGDParams; }
+BGStatModel *CreateFGDStatModel(const cv::Mat &first_frame, const talmo::FGDParams &params);
+BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame, const GaussianBGParams &params);
+
 // The checks both methods make, for callers that must know before they act.
 void CheckBGFrame(const cv::Mat &frame);
 

@@ -11,6 +11,7 @@
 
 #include "gateway.hpp"
 #include "image_args.hpp"
+#include "colour.hpp"
 #include "pixel_loops.hpp"
 #include "simd_kernels.hpp"
 
@@ -369,3 +370,6 @@ int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, 
 TALMO_GATEWAY(sci_rgb2ycbcr) { return Ycc("rgb2ycbcr", true, env, nin, in, nout, out); }
 // rgb = ycbcr2rgb(ycbcr)   rgbmap = ycbcr2rgb(ycbcrmap)
 TALMO_GATEWAY(sci_ycbcr2rgb) { return Ycc("ycbcr2rgb", false, env, nin, in, nout, out); }
+
+// rgb2gray's conversion for other gateways (edge takes colour images through it).
+void talmo_user::GreyOfRgb(const Image &im, void *out) { Grey(im, out); }

@@ -40,3 +40,6 @@ end
 a = uint8([1 2 3]);
 b = im2double(a);
 assert_checkequal(a, uint8([1 2 3]));
+// im2single is im2double's twin (doubles: Scilab has no single precision)
+assert_checkequal(im2single(uint8([0 51 255])), [0 0.2 1]);
+assert_checkequal(im2single(int16([-32768 32767])), [0 1]);

@@ -1,0 +1,125 @@
+#include "frame_args.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "context.hxx"
+#include "image_args.hpp"
+#include "pixel_order.h"
+#include "user_handle.hpp"
+
+extern "C" {
+#include "Scierror.h"
+}
+
+namespace talmo_user {
+
+namespace {
+
+inline uint8_t Scaled(double v) {
+    double s = v * 255.0;
+    if (!(s > 0)) return 0;   // NaN too
+    if (s >= 255) return 255;
+    return static_cast<uint8_t>(s + 0.5);
+}
+
+}  // namespace
+
+bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat *frame, bool colour_only) {
+    Image im;
+    if (!GetImage(env, var, fname, pos, kUInt8 | kDouble | kLogical,
+                  colour_only ? "An RGB image of uint8, double or logical values" : "A uint8, double or logical image",
+                  &im))
+        return false;
+    if (!CheckChannels(fname, pos, im, colour_only ? Channels(3) : Channels(1) | Channels(3),
+                       colour_only ? "An H x W x 3 RGB image" : "An H x W grey or H x W x 3 RGB image"))
+        return false;
+    if (im.empty()) {
+        Scierror(999, "%s: Wrong size for input argument #%d: A non-empty image expected.\n", fname, pos);
+        return false;
+    }
+    if (im.cls == kUInt8) {
+        *frame = ToMat(im, true);
+        return true;
+    }
+    // One pass to 8-bit values in Scilab's order, then the bridge's reordering.
+    const size_t n = im.elements();
+    std::vector<uint8_t> bytes(n);
+    if (im.cls == kDouble) {
+        const double *d = static_cast<const double *>(im.data);
+        for (size_t i = 0; i < n; ++i) bytes[i] = Scaled(d[i]);
+    } else {
+        const int *b = static_cast<const int *>(im.data);
+        for (size_t i = 0; i < n; ++i) bytes[i] = b[i] ? 255 : 0;
+    }
+    frame->create(im.rows, im.cols, CV_8UC(im.channels));
+    talmo_bridge::HostToImage(bytes.data(), frame->data, im.rows, im.cols, im.channels, 1, frame->step, true);
+    return true;
+}
+
+bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out) {
+    scilabVar v = scilab_createBooleanMatrix2d(env, mask.rows, mask.cols);
+    int *b = nullptr;
+    if (!v || scilab_getBooleanArray(env, v, &b) != STATUS_OK) {
+        Scierror(999, "%s: No more memory.\n", fname);
+        return false;
+    }
+    // 0 / 1 as Scilab's booleans are stored, then the bridge's reordering.
+    cv::Mat ones;
+    cv::threshold(mask, ones, 0, 1, cv::THRESH_BINARY);
+    ones.convertTo(ones, CV_32S);
+    talmo_bridge::ImageToHost(ones.data, b, ones.rows, ones.cols, 1, 4, ones.step, false);
+    *out = v;
+    return true;
+}
+
+std::string ToolboxRoot() {
+    types::InternalType *it = symbol::Context::getInstance()->get(symbol::Symbol(L"TALMO_ROOT"));
+    if (it && it->isString()) {
+        types::String *s = it->getAs<types::String>();
+        if (s->getSize() == 1) return Narrow(s->get(0));
+    }
+    return TALMO_DEFAULT_ROOT;
+}
+
+std::wstring Wide(const std::string &s) {
+    std::wstring w;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        unsigned cp = c;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra) cp = c & (0x3F >> extra);
+        ++i;
+        for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        w += static_cast<wchar_t>(cp);
+    }
+    return w;
+}
+
+std::string Narrow(const std::wstring &w) {
+    std::string s;
+    for (wchar_t wc : w) {
+        unsigned c = static_cast<unsigned>(wc);
+        if (c < 0x80) {
+            s += char(c);
+        } else if (c < 0x800) {
+            s += char(0xC0 | (c >> 6));
+            s += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += char(0xE0 | (c >> 12));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        } else {
+            s += char(0xF0 | (c >> 18));
+            s += char(0x80 | ((c >> 12) & 0x3F));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        }
+    }
+    return s;
+}
+
+}  // namespace talmo_user

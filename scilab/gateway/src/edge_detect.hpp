@@ -1,0 +1,40 @@
+// Edge detection as MATLAB's edge does it, on grey images in OpenCV's order
+// (rows, columns).  No interpreter here: the gateway converts and checks.
+#ifndef TALMO_USER_EDGE_DETECT_HPP
+#define TALMO_USER_EDGE_DETECT_HPP
+
+#include <opencv2/core.hpp>
+
+namespace talmo_user {
+
+// An image's values on MATLAB's unit scale, as im2single (integer classes,
+// float result) or as given (double stays double).  `depth` CV_8U, CV_16U,
+// CV_16S, CV_32S (a logical of 0/1) or CV_64F, one channel.
+cv::Mat UnitScale(const cv::Mat &im);
+
+enum class GradientKernel { Sobel, Prewitt };
+enum class EdgeDirection { Both, Horizontal, Vertical };
+
+// Edges where the gradient magnitude exceeds the threshold, thinned (unless
+// `thinning` is false) to pixels that are a local maximum across the edge.
+// `threshold` < 0 asks for MATLAB's automatic one: the square root of four
+// times the mean of the squared magnitude.  Thresholds are on the unit scale;
+// the image comes as stored (CV_8U, CV_16U, CV_16S, CV_32S 0/1 or CV_64F).
+// The threshold used is returned in *used.  The result is CV_32S of 0 and 1.
+cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold, EdgeDirection direction,
+                      bool thinning, double *used);
+
+// Canny's detector with a derivative-of-Gaussian gradient of deviation sigma,
+// magnitudes normalised to [0, 1], non-maximum suppression along the
+// gradient and hysteresis between low and high.  Either low < 0 (both from
+// the magnitudes' histogram: high is where 70% of pixels lie below, low 0.4
+// of it), or low < 0 with high given (low = 0.4 high), or both given.
+// used[0], used[1] receive the pair used.  The result is CV_32S of 0 and 1.
+cv::Mat CannyEdges(const cv::Mat &unit, double low, double high, double sigma, double used[2]);
+
+// MATLAB's even-length smoothing and derivative kernels for sigma.
+void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv);
+
+}  // namespace talmo_user
+
+#endif

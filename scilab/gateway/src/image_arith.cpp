@@ -1,0 +1,178 @@
+// Image arithmetic.  The reference rule is MATLAB's: compute in double, then
+// round and saturate.  Faster paths give the same values: exact integer
+// arithmetic where no rounding happens, and tables of every result for the
+// 8- and 16-bit classes, where a scalar (or, for 8 bits, a quotient) maps each
+// input value to one result.
+#include "image_arith.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "pixel_loops.hpp"
+
+namespace talmo_user {
+
+namespace {
+
+inline double Apply(ArithOp op, double a, double b) {
+    switch (op) {
+        case ArithOp::Add: return a + b;
+        case ArithOp::Subtract: return a - b;
+        case ArithOp::Multiply: return a * b;
+        case ArithOp::Divide: return a / b;
+        default: return std::fabs(a - b);
+    }
+}
+
+template <typename T>
+inline T Result(double v) {
+    if constexpr (std::is_floating_point<T>::value)
+        return T(v);
+    else
+        return RoundSaturate<T>(v);
+}
+
+template <typename T, ArithOp op>
+void ByDouble(const T *a, const T *b, T *out, size_t n) {
+    ParallelRuns(n, [=](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) out[i] = Result<T>(Apply(op, double(a[i]), double(b[i])));
+    });
+}
+
+// Sums, differences and products of 8- and 16-bit values are exact in
+// integers: only the saturation remains.
+template <typename T, ArithOp op>
+void ByInteger(const T *a, const T *b, T *out, size_t n) {
+    // 32 bits hold everything but a product of 16-bit values.
+    using W = std::conditional_t<sizeof(T) == 2 && op == ArithOp::Multiply, int64_t, int32_t>;
+    constexpr W lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+    ParallelRuns(n, [=](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const W x = a[i], y = b[i];
+            W v;
+            if constexpr (op == ArithOp::Add) v = x + y;
+            else if constexpr (op == ArithOp::Subtract) v = x - y;
+            else if constexpr (op == ArithOp::Multiply) v = x * y;
+            else v = x > y ? x - y : y - x;
+            out[i] = T(std::min(hi, std::max(lo, v)));
+        }
+    });
+}
+
+// One result per input value, then a look-up per element.
+template <typename T>
+void ByTable(const T *a, const std::vector<T> &table, T *out, size_t n) {
+    constexpr int offset = -int(std::numeric_limits<T>::min());
+    const T *t = table.data();
+    ParallelRuns(n, [=](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) out[i] = t[int(a[i]) + offset];
+    });
+}
+
+template <typename T>
+std::vector<T> ScalarTable(ArithOp op, double s) {
+    constexpr int lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+    std::vector<T> table(size_t(hi - lo + 1));
+    for (int v = lo; v <= hi; ++v) table[size_t(v - lo)] = Result<T>(Apply(op, double(v), s));
+    return table;
+}
+
+// Every quotient of two 8-bit values.
+template <typename T>
+void Divide8(const T *a, const T *b, T *out, size_t n) {
+    constexpr int offset = -int(std::numeric_limits<T>::min());
+    std::vector<T> table(size_t(256 * 256));
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) table[size_t(x * 256 + y)] = Result<T>(double(x - offset) / double(y - offset));
+    const T *t = table.data();
+    ParallelRuns(n, [=](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) out[i] = t[(int(a[i]) + offset) * 256 + int(b[i]) + offset];
+    });
+}
+
+template <typename T, ArithOp op>
+void ArraysOf(const void *a, const void *b, void *out, size_t n) {
+    const T *x = static_cast<const T *>(a), *y = static_cast<const T *>(b);
+    T *z = static_cast<T *>(out);
+    if constexpr (std::is_integral<T>::value && sizeof(T) <= 2) {
+        if constexpr (op == ArithOp::Divide) {
+            if constexpr (sizeof(T) == 1) Divide8(x, y, z, n);
+            else ByDouble<T, op>(x, y, z, n);
+        } else {
+            ByInteger<T, op>(x, y, z, n);
+        }
+    } else {
+        ByDouble<T, op>(x, y, z, n);
+    }
+}
+
+template <typename T>
+void ArraysOf(ArithOp op, const void *a, const void *b, void *out, size_t n) {
+    switch (op) {
+        case ArithOp::Add: ArraysOf<T, ArithOp::Add>(a, b, out, n); break;
+        case ArithOp::Subtract: ArraysOf<T, ArithOp::Subtract>(a, b, out, n); break;
+        case ArithOp::Multiply: ArraysOf<T, ArithOp::Multiply>(a, b, out, n); break;
+        case ArithOp::Divide: ArraysOf<T, ArithOp::Divide>(a, b, out, n); break;
+        case ArithOp::AbsDiff: ArraysOf<T, ArithOp::AbsDiff>(a, b, out, n); break;
+    }
+}
+
+template <typename T>
+void ScalarOf(ArithOp op, const void *a, double s, void *out, size_t n) {
+    const T *x = static_cast<const T *>(a);
+    T *z = static_cast<T *>(out);
+    if constexpr (std::is_integral<T>::value && sizeof(T) <= 2) {
+        ByTable(x, ScalarTable<T>(op, s), z, n);
+    } else {
+        ParallelRuns(n, [=](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) z[i] = Result<T>(Apply(op, double(x[i]), s));
+        });
+    }
+}
+
+template <typename T>
+void KeepOf(const void *a, const int32_t *keep, void *out, size_t n) {
+    const T *x = static_cast<const T *>(a);
+    T *z = static_cast<T *>(out);
+    ParallelRuns(n, [=](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) z[i] = keep[i] ? x[i] : T(0);
+    });
+}
+
+}  // namespace
+
+#define TALMO_BY_TYPE(type, call)                           \
+    switch (type) {                                         \
+        case ElemType::UInt8: call(uint8_t); break;         \
+        case ElemType::Int8: call(int8_t); break;           \
+        case ElemType::UInt16: call(uint16_t); break;       \
+        case ElemType::Int16: call(int16_t); break;         \
+        case ElemType::UInt32: call(uint32_t); break;       \
+        case ElemType::Int32: call(int32_t); break;         \
+        case ElemType::Double: call(double); break;         \
+    }
+
+void ArithArrays(ArithOp op, ElemType type, const void *a, const void *b, void *out, size_t n) {
+#define TALMO_CALL(T) ArraysOf<T>(op, a, b, out, n)
+    TALMO_BY_TYPE(type, TALMO_CALL)
+#undef TALMO_CALL
+}
+
+void ArithScalar(ArithOp op, ElemType type, const void *a, double s, void *out, size_t n) {
+#define TALMO_CALL(T) ScalarOf<T>(op, a, s, out, n)
+    TALMO_BY_TYPE(type, TALMO_CALL)
+#undef TALMO_CALL
+}
+
+void KeepWhere(ElemType type, const void *a, const int32_t *keep, void *out, size_t n) {
+#define TALMO_CALL(T) KeepOf<T>(a, keep, out, n)
+    TALMO_BY_TYPE(type, TALMO_CALL)
+#undef TALMO_CALL
+}
+
+#undef TALMO_BY_TYPE
+
+}  // namespace talmo_user

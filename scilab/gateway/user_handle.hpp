@@ -1,0 +1,135 @@
+// Scilab values that carry native state (readers, writers, trackers,
+// detectors): a Scilab 6 user type holding a shared pointer.  Copies of the
+// value (assignment, lists, arguments) share the one state; the state goes
+// when the last copy does.  Fields (v.NumFrames) are read from the live state
+// at each access; display lists them.
+//
+// A State type gives:
+//   static const wchar_t *const kTypeName;    // typeof(v): "VideoReader"
+//   static const wchar_t *const kShortName;   // Scilab's overloading prefix
+//   static const std::vector<HandleField<State>> &Fields();
+#ifndef TALMO_USER_HANDLE_HPP
+#define TALMO_USER_HANDLE_HPP
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bool.hxx"
+#include "double.hxx"
+#include "scilabexception.hxx"
+#include "string.hxx"
+#include "user.hxx"
+
+extern "C" {
+#include "api_scilab.h"
+#include "Scierror.h"
+}
+
+namespace talmo_user {
+
+// UTF-8 <-> Scilab's wide strings.
+std::wstring Wide(const std::string &s);
+std::string Narrow(const std::wstring &s);
+
+template <typename State>
+struct HandleField {
+    const wchar_t *name;
+    std::function<types::InternalType *(const State &)> get;
+};
+
+inline types::InternalType *FieldNumber(double v) { return new types::Double(v); }
+inline types::InternalType *FieldText(const std::string &s) { return new types::String(Wide(s).c_str()); }
+inline types::InternalType *FieldRow(const std::vector<double> &v) {
+    types::Double *d = new types::Double(1, static_cast<int>(v.size()));
+    for (size_t i = 0; i < v.size(); ++i) d->set(static_cast<int>(i), v[i]);
+    return d;
+}
+
+template <typename State>
+class Handle : public types::UserType {
+public:
+    explicit Handle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    State &state() const { return *state_; }
+
+    std::wstring getTypeStr() const override { return State::kTypeName; }
+    std::wstring getShortTypeStr() const override { return State::kShortName; }
+    types::UserType *clone() override { return new Handle(state_); }
+
+    bool hasToString() override { return true; }
+    bool toString(std::wostringstream &out) override {
+        out << L"  " << State::kTypeName << L" with fields:\n";
+        for (const HandleField<State> &f : State::Fields()) {
+            types::InternalType *v = f.get(*state_);
+            out << L"    " << f.name << L" = " << Show(v) << L"\n";
+            v->killMe();
+        }
+        return true;
+    }
+
+    bool extract(const std::wstring &name, types::InternalType *&out) override {
+        for (const HandleField<State> &f : State::Fields()) {
+            if (name == f.name) {
+                out = f.get(*state_);
+                return true;
+            }
+        }
+        std::wstring names;
+        for (const HandleField<State> &f : State::Fields()) names += std::wstring(names.empty() ? L"" : L", ") + f.name;
+        throw ast::InternalError(std::wstring(State::kTypeName) + L": No field named \"" + name + L"\"; its fields are " +
+                                 names + L".\n");
+    }
+
+    // v(...) has no meaning: only fields.
+    bool isInvokable() const override { return false; }
+
+    bool operator==(const types::InternalType &it) override {
+        const Handle *other = dynamic_cast<const Handle *>(&it);
+        return other && other->state_ == state_;
+    }
+
+private:
+    static std::wstring Show(types::InternalType *v) {
+        std::wostringstream o;
+        if (v->isString()) {
+            types::String *s = v->getAs<types::String>();
+            o << L"\"" << (s->getSize() ? s->get(0) : L"") << L"\"";
+        } else if (v->isDouble()) {
+            types::Double *d = v->getAs<types::Double>();
+            if (d->getSize() != 1) o << L"[";
+            for (int i = 0; i < d->getSize(); ++i) o << (i ? L" " : L"") << d->get(i);
+            if (d->getSize() != 1) o << L"]";
+        } else if (v->isBool()) {
+            types::Bool *b = v->getAs<types::Bool>();
+            o << (b->getSize() && b->get(0) ? L"%t" : L"%f");
+        }
+        return o.str();
+    }
+
+    std::shared_ptr<State> state_;
+};
+
+// Argument #pos as a handle of State, or the error
+//   "<fname>: Wrong type for input argument #<pos>: A <TypeName> expected.\n"
+template <typename State>
+State *GetHandle(scilabVar var, const char *fname, int pos) {
+    auto *it = reinterpret_cast<types::InternalType *>(var);
+    auto *h = it ? dynamic_cast<Handle<State> *>(it) : nullptr;
+    if (!h) {
+        Scierror(999, "%s: Wrong type for input argument #%d: A %ls expected.\n", fname, pos, State::kTypeName);
+        return nullptr;
+    }
+    return &h->state();
+}
+
+template <typename State>
+scilabVar NewHandle(std::shared_ptr<State> state) {
+    return reinterpret_cast<scilabVar>(static_cast<types::InternalType *>(new Handle<State>(std::move(state))));
+}
+
+}  // namespace talmo_user
+
+#endif

@@ -1,0 +1,110 @@
+// =============================================================================
+// foregroundDetector, detectForeground: the primitive's models (same masks),
+// several detectors at once each as when alone, the options, the first frame,
+// an LI model too large for memory, errors.
+// =============================================================================
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
+
+// Two clips of 120 x 160 on textured backgrounds (blocks of 8 x 8), each with
+// a square that moves its own way, and a little noise so that the models
+// have something to learn.
+function clip = make_clip(seed, colour, step)
+    grand("setsd", seed);
+    blocks = grand(15, 20, 3, "uin", 60, 190);
+    bg = zeros(120, 160, 3);
+    for p = 1:3
+        bg(:, :, p) = kron(blocks(:, :, p), ones(8, 8));
+    end
+    clip = list();
+    for k = 1:25
+        im = bg + grand(120, 160, 3, "uin", -3, 3);
+        x = 10 + step(1) * k; y = 10 + step(2) * k;
+        for p = 1:3
+            im(y:y + 19, x:x + 19, p) = colour(p);
+        end
+        clip(k) = uint8(im);
+    end
+endfunction
+A = make_clip(3, [240 235 20], [4 2]);
+B = make_clip(7, [20 30 230], [2 3]);
+
+function masks = run_alone(d, clip)
+    masks = list();
+    for k = 1:size(clip)
+        masks(k) = detectForeground(d, clip(k));
+    end
+endfunction
+
+for method = ["GMM", "LI"]
+    // ---- the primitive's model: the same masks (its uint8 255 is our %t)
+    d = foregroundDetector(method);
+    assert_checkequal(typeof(d), "ForegroundDetector");
+    assert_checkequal(d.Method, method);
+    alone = run_alone(d, A);
+    assert_checkequal(d.NumFrames, 25);
+    assert_checkequal(d.FrameSize, [160 120]);
+    assert_checkequal(detectforeground(A(1), method), []);
+    for k = 2:size(A)
+        assert_checkequal(alone(k), detectforeground(A(k)) == uint8(255));
+    end
+    // The first frame: all false, a boolean of the frame's size.
+    assert_checkequal(alone(1), zeros(120, 160) == 1);
+    assert_checkequal(typeof(alone(5)), "boolean");
+    // The square is found.
+    assert_checktrue(sum(alone(25)(62:81, 110:129)) > 300);
+
+    // ---- two detectors on two clips, interleaved, give each the masks it gives alone
+    aloneB = run_alone(foregroundDetector(method), B);
+    da = foregroundDetector(method);
+    db = foregroundDetector(method);
+    for k = 1:size(A)
+        assert_checkequal(detectForeground(da, A(k)), alone(k));
+        assert_checkequal(detectForeground(db, B(k)), aloneB(k));
+    end
+    // A frame of another size is refused; the detector goes on.
+    small = A(3)(1:60, :, :);
+    assert_checkerror("detectForeground(da, small)", "detectForeground: The frame is 160x60 pixels; this detector''s frames are 160x120.");
+    assert_checkequal(da.NumFrames, 25);
+end
+
+// ---- options reach the model: a GMM that forgets at once sees nothing still,
+// an LI with a larger smallest blob drops the square
+d1 = foregroundDetector("GMM", "LearningRate", 1);
+m = run_alone(d1, A);
+assert_checkequal(or(m(10)), %f);
+d2 = foregroundDetector("GMM", "NumGaussians", 3, "History", 50, "MinimumBackgroundRatio", 0.5, "NoiseSigma", 10);
+m = run_alone(d2, A);
+assert_checktrue(or(m(10)));
+d3 = foregroundDetector("LI", "MinArea", 1000);
+m = run_alone(d3, A);
+assert_checkequal(or(m(25)), %f);
+d4 = foregroundDetector("LI", "alpha2", 0.01, "T", 0.8);
+assert_checkequal(d4.Method, "LI");
+assert_checkequal(foregroundDetector().Method, "GMM");   // MATLAB's default
+
+// ---- an LI model that does not fit in memory: a clear error, nothing broken
+huge = foregroundDetector("LI", "N2c", 1000, "N1c", 500, "N2cc", 1000, "N1cc", 500);
+frame4k = uint8(zeros(2160, 3840));
+assert_checkequal(execstr("detectForeground(huge, frame4k)", "errcatch"), 999);
+msg = lasterror();
+head = "detectForeground: Not enough memory for an ""LI"" model of 3840x2160 frames (about ";
+tail = " MB); use ""GMM"" or smaller frames.";
+assert_checkequal(part(msg, 1:length(head)), head);
+assert_checkequal(part(msg, length(msg) - length(tail) + 1:length(msg)), tail);
+assert_checkequal(huge.NumFrames, 0);
+clear frame4k;
+
+// ---- errors
+assert_checkerror("foregroundDetector(""li"")", "foregroundDetector: Wrong value for input argument #1: ""GMM"" or ""LI"" expected.");
+assert_checkerror("foregroundDetector(""GMM"", ""Alpha1"", 0.2)", ..
+    "foregroundDetector: Wrong value for input argument #2: ""History"", ""NumGaussians"", ""MinimumBackgroundRatio"", ""NoiseSigma"" or ""LearningRate"" expected for a ""GMM"" detector.");
+assert_checkerror("foregroundDetector(""LI"", ""History"", 5)", ..
+    "foregroundDetector: Wrong value for input argument #2: ""Alpha1"", ""Alpha2"", ""Alpha3"", ""Delta"", ""T"", ""MinArea"", ""Lc"", ""N1c"", ""N2c"", ""Lcc"", ""N1cc"" or ""N2cc"" expected for a ""LI"" detector.");
+assert_checkerror("foregroundDetector(""GMM"", ""NumGaussians"", 0)", "foregroundDetector: Wrong value for input argument #3: out of range.");
+assert_checkerror("foregroundDetector(""GMM"", ""History"", 2.5)", "foregroundDetector: Wrong value for input argument #3: out of range.");
+assert_checkerror("foregroundDetector(""GMM"", ""History"")", "foregroundDetector: Wrong number of input arguments: options come as name-value pairs.");
+assert_checkerror("detectForeground(42, A(1))", "detectForeground: Wrong type for input argument #1: A ForegroundDetector expected.");
+d = foregroundDetector();
+assert_checkerror("detectForeground(d, int16(A(1)))", "detectForeground: Wrong type for input argument #2: A uint8, double or logical image expected.");
+assert_checkequal(d.NumFrames, 0);

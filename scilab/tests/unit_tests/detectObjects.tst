@@ -1,0 +1,72 @@
+// =============================================================================
+// detectObjects: 1-based boxes, the primitive's rectangles moved by one; the
+// cascade by bundled name or by path; colour and grey input; the options; errors.
+// =============================================================================
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
+
+photo = imread(TALMO_ROOT + "/demos/data/astronaut.jpg");
+grey = rgb2gray(photo);
+etc = TALMO_ROOT + "/etc/";
+
+// ---- against the primitive: same rectangles, x and y larger by exactly 1
+cases = list(..
+    list(photo, "frontalface_alt", "haarcascade_frontalface_alt.xml"), ..
+    list(photo, "frontalface_default", "haarcascade_frontalface_default.xml"), ..
+    list(grey, "frontalface_alt2", "haarcascade_frontalface_alt2.xml"), ..
+    list(photo, "eye", "haarcascade_eye.xml"), ..
+    list(photo, etc + "haarcascade_frontalface_alt.xml", "haarcascade_frontalface_alt.xml"));
+for i = 1:size(cases)
+    c = cases(i);
+    ours = detectObjects(c(1), c(2));
+    theirs = detectobjects(c(1), c(3));
+    assert_checkfalse(isempty(ours));
+    assert_checkequal(size(ours, 2), 4);
+    // (OpenCV's parallel search may list the boxes in another order)
+    assert_checkequal(gsort(ours, "lr", "i"), gsort(theirs + ones(size(theirs, 1), 1) * [1 1 0 0], "lr", "i"));
+end
+
+// The face: one box, on the face.
+face = detectObjects(photo, "frontalface_alt");
+assert_checkequal(size(face, 1), 1);
+assert_checktrue(face(1) > 100 & face(1) < 160 & face(2) > 40 & face(2) < 100);
+// Two of the eyes found lie inside it.
+eyes = detectObjects(photo, "eye");
+inside = eyes(:, 1) >= face(1) & eyes(:, 1) + eyes(:, 3) <= face(1) + face(3) & ..
+         eyes(:, 2) >= face(2) & eyes(:, 2) + eyes(:, 4) <= face(2) + face(4);
+assert_checkequal(size(find(inside), "*"), 2);
+
+// Other spellings of a bundled name, a double image.
+assert_checkequal(detectObjects(photo, "haarcascade_frontalface_alt.xml"), face);
+assert_checkequal(detectObjects(photo, "frontalface_alt.xml"), face);
+assert_checkequal(detectObjects(double(photo) / 255, "frontalface_alt"), face);
+
+// ---- options: sizes bound the boxes, more neighbours find less
+assert_checkequal(detectObjects(photo, "frontalface_alt", "MinSize", [20 20], "ScaleFactor", 1.1, "MinNeighbors", 3), face);
+big = detectObjects(photo, "frontalface_alt", "MinSize", [110 110]);
+assert_checktrue(~isempty(big) & and(big(:, 3:4) >= 110));
+small = detectObjects(photo, "frontalface_alt", "MaxSize", [80 80]);
+assert_checktrue(~isempty(small) & and(small(:, 3:4) <= 80));
+assert_checktrue(isempty(detectObjects(photo, "frontalface_alt", "MinSize", [200 200])));
+assert_checktrue(isempty(detectObjects(photo, "frontalface_alt", "MaxSize", [40 40])));
+assert_checktrue(isempty(detectObjects(photo, "frontalface_alt", "minneighbors", 500)));
+many = detectObjects(photo, "frontalface_alt", "MinNeighbors", 0);
+assert_checktrue(size(many, 1) > 1);
+fine = detectObjects(photo, "frontalface_alt", "ScaleFactor", 1.05);
+assert_checkequal(size(fine, 1), 1);
+// Nothing to find: the empty matrix.
+assert_checkequal(detectObjects(uint8(128 * ones(100, 100)), "frontalface_alt"), []);
+
+// ---- errors
+assert_checkerror("detectObjects(photo, ""no_such"")", ..
+    msprintf("detectObjects: Wrong value for input argument #2: No cascade ""no_such"": a bundled name (""frontalface_alt"", ""eye"", ...) of %s/etc or the path of a cascade file expected.", TALMO_ROOT));
+mputl("<opencv_storage></opencv_storage>", TMPDIR + "/bad_cascade.xml");
+assert_checkerror("detectObjects(photo, TMPDIR + ""/bad_cascade.xml"")", "detectObjects: Can not load the cascade file " + TMPDIR + "/bad_cascade.xml.");
+assert_checkerror("detectObjects(photo, ""eye"", ""Scale"", 2)", ..
+    "detectObjects: Wrong value for input argument #3: ""ScaleFactor"", ""MinNeighbors"", ""MinSize"" or ""MaxSize"" expected.");
+assert_checkerror("detectObjects(photo, ""eye"", ""ScaleFactor"", 1)", "detectObjects: Wrong value for input argument #4: A scale factor greater than 1 expected.");
+assert_checkerror("detectObjects(photo, ""eye"", ""MinNeighbors"", -1)", "detectObjects: Wrong value for input argument #4: A non-negative integer expected.");
+assert_checkerror("detectObjects(photo, ""eye"", ""MinSize"", [10 -1])", "detectObjects: Wrong value for input argument #4: A size [width height] of non-negative integers expected.");
+assert_checkerror("detectObjects(photo, ""eye"", ""MinSize"")", "detectObjects: Wrong number of input arguments: options come as name-value pairs.");
+assert_checkerror("detectObjects(int16(grey), ""eye"")", "detectObjects: Wrong type for input argument #1: A uint8, double or logical image expected.");
+assert_checkerror("detectObjects(photo, 3)", "detectObjects: Wrong type for input argument #2: A string expected.");
