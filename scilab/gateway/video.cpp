@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frame_args.hpp"
+#include "int.hxx"
 #include "image_args.hpp"
 #include "pixel_order.h"
 #include "user_handle.hpp"
@@ -29,6 +30,18 @@ std::string FolderOf(const std::string &path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : p.substr(0, slash);
 }
+
+// A frame as readFrame gives it: a new H x W x 3 uint8 Scilab value, planes
+// R G B, filled by the bridge.  Runs on the reader's conversion thread: the
+// value is Scilab's only once readFrame hands it over.
+void *NewFrameValue(const cv::Mat &bgr) {
+    int dims[3] = {bgr.rows, bgr.cols, 3};
+    auto *value = new types::UInt8(3, dims);
+    talmo_bridge::ImageToHost(bgr.data, value->get(), bgr.rows, bgr.cols, 3, 1, bgr.step, true);
+    return value;
+}
+
+void DropFrameValue(void *value) { delete static_cast<types::UInt8 *>(value); }
 
 }  // namespace
 
@@ -123,7 +136,7 @@ TALMO_GATEWAY(sci_VideoReader) {
     if (!GetString(env, in[0], fname, 1, &path)) return STATUS_ERROR;
     return Guarded(fname, [&]() -> int {
         auto state = std::make_shared<ReaderState>();
-        state->reader.reset(new FrameReader(path));
+        state->reader.reset(new FrameReader(path, NewFrameValue, DropFrameValue));
         state->facts = state->reader->facts();
         out[0] = NewHandle(state);
         return STATUS_OK;
@@ -169,10 +182,8 @@ TALMO_GATEWAY(sci_readFrame) {
                      fname, s->facts.path.c_str(), r.position());
             return STATUS_ERROR;
         }
-        const cv::Mat &frame = r.next();
-        void *host = CreateImage(env, fname, kUInt8, frame.rows, frame.cols, 3, &out[0]);
-        if (!host) return STATUS_ERROR;
-        talmo_bridge::ImageToHost(frame.data, host, frame.rows, frame.cols, 3, 1, frame.step, true);
+        out[0] = reinterpret_cast<scilabVar>(static_cast<types::InternalType *>(
+            static_cast<types::UInt8 *>(r.next_converted())));
         return STATUS_OK;
     });
 }

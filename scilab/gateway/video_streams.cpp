@@ -74,75 +74,151 @@ VideoFacts ProbeVideo(const std::string &path) {
 
 // ---------------------------------------------------------------- reading
 
-FrameReader::FrameReader(const std::string &path) : facts_(ProbeVideo(path)) {
+// Frames converted at once: a 1080p colour frame takes a core about as long
+// to reorder as FFmpeg's caller thread takes to hand it over.
+constexpr int kConverters = 2;
+// Frames between the decoder and the caller at most.
+constexpr long kAhead = kConverters + 1;
+
+FrameReader::FrameReader(const std::string &path, Converter convert, Discard discard)
+    : facts_(ProbeVideo(path)), convert_(std::move(convert)), discard_(discard) {
     if (!capture_.open(path, cv::CAP_FFMPEG))
         throw Failure("Can not open video file " + path + ". Maybe its codec can not be handled.");
-    // The first frame is decoded while the caller does something else.
-    wanted_ = true;
-    worker_ = std::thread(&FrameReader::run, this);
+    // The first frames are decoded while the caller does something else.
+    decoder_ = std::thread(&FrameReader::decode_loop, this);
+    for (int i = 0; i < kConverters; ++i) converters_.emplace_back(&FrameReader::convert_loop, this);
 }
 
 FrameReader::~FrameReader() { close(); }
 
-void FrameReader::run() {
+void FrameReader::decode_loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || wanted_; });
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && !at_end_ && decoded_seq_ - taken_ < kAhead); });
         if (stop_) return;
-        wanted_ = false;
+        ++busy_;
+        Stage s;
+        s.seq = decoded_seq_++;
+        if (!spare_.empty()) {
+            s.frame = spare_.back();
+            spare_.pop_back();
+        }
         lock.unlock();
         bool ok = false;
         try {
-            ok = capture_.read(ahead_);
+            ok = capture_.read(s.frame) && !s.frame.empty();
         } catch (...) {
             ok = false;   // a broken frame ends the file as the decoder sees it
         }
         lock.lock();
-        ready_ = true;
-        ended_ = !ok || ahead_.empty();
+        --busy_;
+        s.end = !ok;
+        at_end_ = !ok;
+        decoded_.push_back(std::move(s));
         wake_.notify_all();
     }
 }
 
-void FrameReader::wait_idle(std::unique_lock<std::mutex> &lock) {
-    wake_.wait(lock, [this] { return ready_; });
+void FrameReader::convert_loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && !decoded_.empty()); });
+        if (stop_) return;
+        Stage s = std::move(decoded_.front());
+        decoded_.pop_front();
+        ++busy_;
+        lock.unlock();
+        if (!s.end && convert_) {
+            try {
+                s.value = convert_(s.frame);
+            } catch (...) {
+                s.value = nullptr;
+            }
+            s.failed = !s.value;
+        }
+        lock.lock();
+        --busy_;
+        if (convert_ && !s.frame.empty()) {
+            spare_.push_back(s.frame);   // its pixels are in the value now
+            s.frame = cv::Mat();
+        }
+        auto at = converted_.begin();
+        while (at != converted_.end() && at->seq < s.seq) ++at;
+        converted_.insert(at, std::move(s));
+        wake_.notify_all();
+    }
+}
+
+void FrameReader::drop(Stage &s) {
+    if (s.value && discard_) discard_(s.value);
+    s = Stage();
+}
+
+void FrameReader::drop_all() {
+    for (Stage &s : decoded_) drop(s);
+    for (Stage &s : converted_) drop(s);
+    decoded_.clear();
+    converted_.clear();
 }
 
 bool FrameReader::has_frame() {
     if (closed_) return false;
     std::unique_lock<std::mutex> lock(mutex_);
-    wait_idle(lock);
-    return !ended_;
+    wake_.wait(lock, [this] { return ready(); });
+    return !converted_.front().end;
+}
+
+void FrameReader::take(std::unique_lock<std::mutex> &lock, Stage *out) {
+    if (closed_) throw Failure("The reader of " + facts_.path + " is closed.");
+    wake_.wait(lock, [this] { return ready(); });
+    Stage &s = converted_.front();
+    if (s.end)
+        throw Failure("No frame left in " + facts_.path + ": all " + std::to_string(position_) +
+                      " frames have been read (use hasFrame).");
+    if (s.failed) {
+        drop(s);
+        converted_.pop_front();
+        ++taken_;
+        ++position_;
+        wake_.notify_all();
+        throw std::bad_alloc();
+    }
+    *out = std::move(s);
+    converted_.pop_front();
+    ++taken_;
+    ++position_;
+    wake_.notify_all();
 }
 
 const cv::Mat &FrameReader::next() {
-    if (closed_) throw Failure("The reader of " + facts_.path + " is closed.");
     std::unique_lock<std::mutex> lock(mutex_);
-    wait_idle(lock);
-    if (ended_)
-        throw Failure("No frame left in " + facts_.path + ": all " + std::to_string(position_) +
-                      " frames have been read (use hasFrame).");
-    // The decoder is idle: take its frame and let it decode the next one into
-    // the buffer given back, while the caller converts this one.
-    cv::swap(current_, ahead_);
-    ready_ = false;
-    wanted_ = true;
-    wake_.notify_all();
-    ++position_;
+    Stage s;
+    take(lock, &s);
+    cv::swap(current_, s.frame);
     return current_;
+}
+
+void *FrameReader::next_converted() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Stage s;
+    take(lock, &s);
+    return s.value;
 }
 
 void FrameReader::seek(long k) {
     if (closed_) throw Failure("The reader of " + facts_.path + " is closed.");
     std::unique_lock<std::mutex> lock(mutex_);
-    wait_idle(lock);
-    if (!capture_.set(cv::CAP_PROP_POS_FRAMES, static_cast<double>(k)))
-        throw Failure("Can not go to frame " + std::to_string(k + 1) + " of " + facts_.path + ".");
-    position_ = k;
-    ready_ = false;
-    ended_ = false;
-    wanted_ = true;
+    paused_ = true;
+    wake_.wait(lock, [this] { return busy_ == 0; });
+    drop_all();
+    bool ok = capture_.set(cv::CAP_PROP_POS_FRAMES, static_cast<double>(k));
+    // Whatever happened, the threads go on from where the capture now is.
+    position_ = ok ? k : static_cast<long>(capture_.get(cv::CAP_PROP_POS_FRAMES));
+    decoded_seq_ = taken_ = 0;
+    at_end_ = false;
+    paused_ = false;
     wake_.notify_all();
+    if (!ok) throw Failure("Can not go to frame " + std::to_string(k + 1) + " of " + facts_.path + ".");
 }
 
 void FrameReader::close() {
@@ -152,9 +228,12 @@ void FrameReader::close() {
         stop_ = true;
         wake_.notify_all();
     }
-    if (worker_.joinable()) worker_.join();
+    if (decoder_.joinable()) decoder_.join();
+    for (std::thread &t : converters_)
+        if (t.joinable()) t.join();
+    drop_all();
     capture_.release();
-    ahead_.release();
+    spare_.clear();
     current_.release();
     closed_ = true;
 }

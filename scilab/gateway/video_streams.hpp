@@ -2,6 +2,7 @@
 //
 //   FrameReader r("clip.avi");           // container facts at once, decoding starts ahead
 //   while (r.has_frame()) use(r.next()); // BGR 8-bit frames, valid until the next call
+//   FrameReader c("clip.avi", make, drop); c.next_converted();   // frames made into the caller's values
 //   r.seek(k);                           // 0-based; the next frame read is frame k
 //
 //   FrameWriter w("out.avi", "XVID", 25);
@@ -14,9 +15,12 @@
 #define TALMO_USER_VIDEO_STREAMS_HPP
 
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
@@ -38,38 +42,69 @@ struct VideoFacts {
 // opened or holds no video stream.
 VideoFacts ProbeVideo(const std::string &path);
 
+// Decoding, conversion and use overlap: one thread decodes the frames ahead
+// while two others convert the frames decoded (with the caller's converter,
+// into the caller's storage), each its own frame, and the caller uses the
+// current one.  Without a converter, next() gives the
+// decoded frames themselves.
 class FrameReader {
 public:
-    explicit FrameReader(const std::string &path);
+    // Runs on the reader's conversion thread; returns the caller's value for
+    // the frame (owned by the reader until taken with next_converted).
+    using Converter = std::function<void *(const cv::Mat &bgr)>;
+    using Discard = void (*)(void *value);
+
+    explicit FrameReader(const std::string &path, Converter convert = nullptr, Discard discard = nullptr);
     ~FrameReader();
     FrameReader(const FrameReader &) = delete;
     FrameReader &operator=(const FrameReader &) = delete;
 
     const VideoFacts &facts() const { return facts_; }
-    // Index (0-based) of the frame that next() gives.
+    // Index (0-based) of the frame that the next next() gives.
     long position() const { return position_; }
     bool has_frame();
-    // The next frame, BGR 8UC3.  Throws at the end of the file.
+    // The next frame, BGR 8UC3, valid until the next call (no converter).
+    // Throws at the end of the file.
     const cv::Mat &next();
+    // The next frame as the converter made it; the caller owns it.
+    void *next_converted();
     // Frame k (0-based) becomes the next one; what was read ahead is dropped.
     void seek(long k);
-    // Stops the decoding thread and closes the file; idempotent.
+    // Stops the threads and closes the file; idempotent.
     void close();
     bool closed() const { return closed_; }
 
 private:
-    void run();
-    void wait_idle(std::unique_lock<std::mutex> &lock);
+    struct Stage {            // a frame on its way from the decoder to the caller
+        long seq = 0;         // decoding order since the last seek
+        bool end = false;     // the decoder found no more frames
+        bool failed = false;  // the converter could not make its value
+        cv::Mat frame;
+        void *value = nullptr;
+    };
+    void decode_loop();
+    void convert_loop();
+    void take(std::unique_lock<std::mutex> &lock, Stage *out);
+    void drop(Stage &s);
+    void drop_all();
+    bool ready() const { return !converted_.empty() && converted_.front().seq == taken_; }
 
     VideoFacts facts_;
+    Converter convert_;
+    Discard discard_;
     cv::VideoCapture capture_;
-    std::thread worker_;
+    std::thread decoder_;
+    std::vector<std::thread> converters_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    // Hand-over: the worker decodes into ahead_ while wanted_; the caller swaps
-    // it with current_ only when ready_ (the worker is then idle).
-    bool wanted_ = false, ready_ = false, ended_ = false, stop_ = false;
-    cv::Mat ahead_, current_;
+    std::deque<Stage> decoded_;     // waiting for a converter, in order
+    std::deque<Stage> converted_;   // ready, in order of seq
+    std::vector<cv::Mat> spare_;    // buffers given back to the decoder
+    long decoded_seq_ = 0;          // next seq the decoder gives
+    long taken_ = 0;                // next seq the caller takes
+    int busy_ = 0;                  // threads working outside the lock
+    bool at_end_ = false, paused_ = false, stop_ = false;
+    cv::Mat current_;
     long position_ = 0;
     bool closed_ = false;
 };
