@@ -130,85 +130,24 @@ bool CreatePlanes(scilabEnv env, const char *fname, const Planes &in, PixelClass
     return true;
 }
 
-template <typename T>
-inline double Unit(T x) {
-    if constexpr (std::is_same<T, double>::value) return x;
-    else return x / double(std::numeric_limits<T>::max());
-}
-
-// dst_c[i] = op(src[i]) for the three planes, with the input read as Read<T>
-// and the output stored as Store.
-template <typename In, typename Out, typename Op>
-void EachPixel(const Planes &in, void *dst[3], Op op) {
-    const In *a = static_cast<const In *>(in.p[0]), *b = static_cast<const In *>(in.p[1]),
-             *c = static_cast<const In *>(in.p[2]);
-    Out *x = static_cast<Out *>(dst[0]), *y = static_cast<Out *>(dst[1]), *z = static_cast<Out *>(dst[2]);
-    ParallelRuns(in.n, [=](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) op(a[i], b[i], c[i], x[i], y[i], z[i]);
-    });
-}
-
-// MATLAB's rgb2hsv on values in [0, 1]: the hue from the largest component,
-// blue before green before red where they tie.
-inline void RgbToHsv(double r, double g, double b, double &h, double &s, double &v) {
-    v = std::max(std::max(r, g), b);
-    const double d = v - std::min(std::min(r, g), b);
-    if (d == 0) {
-        h = 0;
-        s = 0;
-        return;
-    }
-    if (b == v) h = 4 + (r - g) / d;
-    else if (g == v) h = 2 + (b - r) / d;
-    else h = (g - b) / d;
-    h = h / 6;
-    if (h < 0) h = h + 1;
-    s = v != 0 ? d / v : 0;
-}
-
-// One sector of the hue circle, before the value is applied.  MATLAB takes
-// k = floor(6h) with 6 as 0; Scilab's own hsv2rgb takes k = fix(6h - 6 %eps)
-// and leaves a k outside 0..5 black.  Inside [0, 1] both give the same colour.
-inline void Sector(double h, double s, bool scilab_rule, double &r, double &g, double &b) {
-    h = 6 * h;
-    const double k = scilab_rule ? std::trunc(h - 6 * 2.220446049250313e-16) : std::floor(h);
-    const double f = h - k;
-    const double t = 1 - s, n = 1 - s * f, p = 1 - s * (1 - f);
-    const int ki = k >= -1 && k <= 7 ? int(k) : -1;
-    switch (scilab_rule && ki == 6 ? -1 : ki) {
-        case 0: case 6: r = 1; g = p; b = t; break;
-        case 1: r = n; g = 1; b = t; break;
-        case 2: r = t; g = 1; b = p; break;
-        case 3: r = t; g = n; b = 1; break;
-        case 4: r = p; g = t; b = 1; break;
-        case 5: r = 1; g = t; b = n; break;
-        default: r = 0; g = 0; b = 0; break;
-    }
-}
-
 // hsv2rgb of both MATLAB and Scilab scales every colour by v over the largest
 // component anywhere in the result (1 whenever the hues lie in [0, 1]).
 void HsvToRgb(const Planes &in, void *dst[3], bool scilab_rule) {
-    EachPixel<double, double>(in, dst, [=](double h, double s, double, double &r, double &g, double &b) {
-        Sector(h, s, scilab_rule, r, g, b);
-    });
+    const Kernels &k = Simd();
+    const double *h = static_cast<const double *>(in.p[0]), *s = static_cast<const double *>(in.p[1]),
+                 *v = static_cast<const double *>(in.p[2]);
     double *x = static_cast<double *>(dst[0]), *y = static_cast<double *>(dst[1]), *z = static_cast<double *>(dst[2]);
     std::mutex lock;
     double m = -HUGE_VAL;
-    ParallelRuns(in.n, [&](size_t begin, size_t end) {
-        double run = -HUGE_VAL;
-        for (size_t i = begin; i < end; ++i) run = std::max(run, std::max(std::max(x[i], y[i]), z[i]));
+    ParallelRuns(in.n, [&](size_t b, size_t e) {
+        double *const out[3] = {x + b, y + b, z + b};
+        const double run = k.sectors(h + b, s + b, out, scilab_rule, e - b);
         std::lock_guard<std::mutex> hold(lock);
         m = std::max(m, run);
     });
-    const double *v = static_cast<const double *>(in.p[2]);
-    ParallelRuns(in.n, [=](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            const double f = v[i] / m;
-            x[i] = f * x[i];
-            y[i] = f * y[i];
-            z[i] = f * z[i];
-        }
+    ParallelRuns(in.n, [&](size_t b, size_t e) {
+        double *const out[3] = {x + b, y + b, z + b};
+        k.scale_by(v + b, m, out, e - b);
     });
 }
 
@@ -231,13 +170,21 @@ TALMO_GATEWAY(sci_rgb2hsv) {
             return STATUS_ERROR;
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, kDouble, nout, out, dst)) return STATUS_ERROR;
-        auto op = [](auto r, auto g, auto b, double &h, double &s, double &v) {
-            RgbToHsv(Unit(r), Unit(g), Unit(b), h, s, v);
+        const Kernels &k = Simd();
+        auto run = [&](auto *type_tag, auto kernel) {
+            using T = std::remove_pointer_t<decltype(type_tag)>;
+            ParallelRuns(pl.n, [&](size_t b, size_t e) {
+                const T *src[3] = {static_cast<const T *>(pl.p[0]) + b, static_cast<const T *>(pl.p[1]) + b,
+                                   static_cast<const T *>(pl.p[2]) + b};
+                double *const o[3] = {static_cast<double *>(dst[0]) + b, static_cast<double *>(dst[1]) + b,
+                                      static_cast<double *>(dst[2]) + b};
+                kernel(src, o, e - b);
+            });
         };
         switch (pl.cls) {
-            case kUInt8: EachPixel<uint8_t, double>(pl, dst, op); break;
-            case kUInt16: EachPixel<uint16_t, double>(pl, dst, op); break;
-            default: EachPixel<double, double>(pl, dst, op); break;
+            case kUInt8: run(static_cast<uint8_t *>(nullptr), k.hsv_u8); break;
+            case kUInt16: run(static_cast<uint16_t *>(nullptr), k.hsv_u16); break;
+            default: run(static_cast<double *>(nullptr), k.hsv_f64); break;
         }
         return STATUS_OK;
     });

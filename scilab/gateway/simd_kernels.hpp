@@ -42,6 +42,15 @@ struct Kernels {
                        const double offset[3], size_t n);
     void (*affine_f64)(const double *const in[3], double *const out[3], const double t[3][3],
                        const double offset[3], bool clip, size_t n);
+    // rgb2hsv of planes scaled to [0, 1] (uint8 / 255, uint16 / 65535)
+    void (*hsv_u8)(const uint8_t *const in[3], double *const out[3], size_t n);
+    void (*hsv_u16)(const uint16_t *const in[3], double *const out[3], size_t n);
+    void (*hsv_f64)(const double *const in[3], double *const out[3], size_t n);
+    // hsv2rgb's sector colours (before the value) from h and s; returns the
+    // largest component written (NaN ignored)
+    double (*sectors)(const double *h, const double *s, double *const out[3], bool scilab_rule, size_t n);
+    // out_c *= v / m
+    void (*scale_by)(const double *v, double m, double *const out[3], size_t n);
 };
 
 // The grey weights (MATLAB's luminance row).
