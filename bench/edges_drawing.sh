@@ -40,7 +40,7 @@ im = cv2.resize(cv2.imread(sys.argv[1], cv2.IMREAD_COLOR), (1920, 1080), interpo
 assert cv2.imwrite(sys.argv[2], im) and cv2.imwrite(sys.argv[3], cv2.flip(im, 1))
 EOF
 
-names="edge_sobel edge_canny imadd_scalar imadd imsubtract immultiply_scalar immultiply imdivide imabsdiff imhist insertShape insertText"
+names=${TALMO_BENCH_NAMES:-"edge_sobel edge_canny imadd_scalar imadd imsubtract immultiply_scalar immultiply imdivide imabsdiff imhist insertShape insertText"}
 
 cat >"$work/bench.py" <<'EOF'
 import sys, time, statistics, math, cv2, numpy as np

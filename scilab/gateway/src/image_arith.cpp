@@ -132,19 +132,28 @@ template <typename T>
 void ScalarOf(ArithOp op, const void *a, double s, void *out, size_t n) {
     const T *x = static_cast<const T *>(a);
     T *z = static_cast<T *>(out);
-    if constexpr (std::is_integral<T>::value && sizeof(T) == 1) {
-        // OpenCV's look-up, indexed by the stored byte (an int8's two's complement)
-        const std::vector<T> values = ScalarTable<T>(op, s);
-        cv::Mat table(1, 256, CV_8U);
-        constexpr int offset = -int(std::numeric_limits<T>::min());
-        for (int v = 0; v < 256; ++v) table.at<uint8_t>(uint8_t(v - offset)) = uint8_t(values[size_t(v)]);
-        ParallelRuns(n, [&](size_t begin, size_t end) {
-            const int len = int(end - begin);
-            const cv::Mat src(1, len, CV_8U, const_cast<T *>(x + begin));
-            cv::Mat dst(1, len, CV_8U, z + begin);
-            cv::LUT(src, table, dst);
-        });
-    } else if constexpr (std::is_integral<T>::value && sizeof(T) == 2) {
+    if constexpr (std::is_unsigned<T>::value && sizeof(T) <= 2) {
+        if (op == ArithOp::Add || op == ArithOp::Subtract) {
+            // x + s rounded halves away from zero is x + floor(s + 1/2) for
+            // an unsigned x, where only a negative sum differs, and it
+            // saturates to 0 either way: an exact integer sum for OpenCV.
+            if (std::isnan(s)) {  // x + NaN is NaN, which gives 0
+                std::fill(z, z + n, T(0));
+                return;
+            }
+            // (beyond the range every sum saturates alike)
+            const double k = std::max(-1e9, std::min(1e9, std::floor((op == ArithOp::Add ? s : -s) + 0.5)));
+            const int type = cv::DataType<T>::type;
+            ParallelRuns(n, [=](size_t begin, size_t end) {
+                const int len = int(end - begin);
+                const cv::Mat src(1, len, type, const_cast<T *>(x + begin));
+                cv::Mat dst(1, len, type, z + begin);
+                cv::add(src, cv::Scalar::all(k), dst);
+            });
+            return;
+        }
+    }
+    if constexpr (std::is_integral<T>::value && sizeof(T) <= 2) {
         ByTable(x, ScalarTable<T>(op, s), z, n);
     } else {
         ParallelRuns(n, [=](size_t begin, size_t end) {
