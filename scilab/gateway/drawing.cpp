@@ -1,5 +1,6 @@
 // insertShape and insertText: a new RGB image of the input's class with shapes
 // or text drawn in; the input is untouched.  Drawing is in src/drawing.cpp.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "gateway.hpp"
 #include "image_args.hpp"
+#include "pixel_loops.hpp"
 #include "src/drawing.hpp"
 
 using namespace talmo_user;
@@ -146,9 +148,15 @@ bool NewCanvas(scilabEnv env, const char *fname, const Image &im, scilabVar *out
     void *data = CreateImage(env, fname, im.cls, im.rows, im.cols, 3, out);
     if (!data) return false;
     const size_t plane = im.pixels() * ElementBytes(im.cls);
-    for (int p = 0; p < 3; ++p)
-        std::memcpy(static_cast<char *>(data) + p * plane, static_cast<const char *>(im.data) + (im.channels == 3 ? p * plane : 0),
-                    plane);
+    // The copy is most of the cost: split over OpenCV's threads.
+    ParallelRuns(3 * plane, [&](size_t begin, size_t end) {
+        while (begin < end) {
+            const size_t p = begin / plane, at = begin % plane, len = std::min(end - begin, plane - at);
+            std::memcpy(static_cast<char *>(data) + begin,
+                        static_cast<const char *>(im.data) + (im.channels == 3 ? p * plane : 0) + at, len);
+            begin += len;
+        }
+    });
     Image result = im;
     result.channels = 3;
     result.data = data;

@@ -75,16 +75,21 @@ void DrawShape(Canvas &canvas, ShapeKind kind, const std::vector<double> &pos, i
         case ShapeKind::FilledRectangle: {
             const int x = Round(pos[0]), y = Round(pos[1]), w = Round(pos[2]), h = Round(pos[3]);
             if (w <= 0 || h <= 0) return;
+            if (kind == ShapeKind::Rectangle && w > 2 * line_width && h > 2 * line_width) {
+                // The border lies inside the rectangle: four strips, so that
+                // only the border's pixels are visited.
+                const int lw = line_width;
+                const double strips[4][4] = {{double(x), double(y), double(w), double(lw)},
+                                             {double(x), double(y + h - lw), double(w), double(lw)},
+                                             {double(x), double(y + lw), double(lw), double(h - 2 * lw)},
+                                             {double(x + w - lw), double(y + lw), double(lw), double(h - 2 * lw)}};
+                for (const auto &strip : strips)
+                    DrawShape(canvas, ShapeKind::FilledRectangle, std::vector<double>(strip, strip + 4), lw, paint);
+                return;
+            }
             box = cv::Rect(x, y, w, h) & cv::Rect(0, 0, canvas.cols, canvas.rows);
             if (box.empty()) return;
             mask = cv::Mat(box.size(), CV_8U, cv::Scalar(255));
-            if (kind == ShapeKind::Rectangle && w > 2 * line_width && h > 2 * line_width) {
-                // the border lies inside the rectangle: clear the inside
-                const cv::Rect inner = cv::Rect(x + line_width - box.x, y + line_width - box.y, w - 2 * line_width,
-                                                h - 2 * line_width) &
-                                       cv::Rect(0, 0, box.width, box.height);
-                mask(inner).setTo(0);
-            }
             break;
         }
         case ShapeKind::Line:

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
@@ -58,41 +59,48 @@ double ClassUnit(int depth) {
     }
 }
 
-template <typename In>
+// Acc: float where every sum and square of the stored values is exact in it
+// (uint8: at most 2 (4 * 255)^2 < 2^24), double otherwise.
+template <typename In, typename Acc>
 cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold, EdgeDirection direction,
                        bool thinning, double *used) {
     const int m = a.rows, n = a.cols;
-    const double kx = direction == EdgeDirection::Horizontal ? 0 : 1;
-    const double ky = direction == EdgeDirection::Vertical ? 0 : 1;
+    const Acc kx = direction == EdgeDirection::Horizontal ? 0 : 1;
+    const Acc ky = direction == EdgeDirection::Vertical ? 0 : 1;
     // fspecial's kernels (1 2 1 or 1 1 1 across), then MATLAB's division by
     // their sum of absolute values (8 or 6) and the class's unit.
-    const double middle = kernel == GradientKernel::Sobel ? 2 : 1;
+    const Acc middle = kernel == GradientKernel::Sobel ? 2 : 1;
     const double unit = (kernel == GradientKernel::Sobel ? 8 : 6) * ClassUnit(a.depth());
-    const double tol = 100 * DBL_EPSILON * unit;
+    const Acc tol = Acc(100 * DBL_EPSILON * unit);
 
-    cv::Mat b(m, n, CV_64F);  // squared magnitude, in stored units
+    cv::Mat b(m, n, cv::DataType<Acc>::type);  // squared magnitude, in stored units
     cv::Mat dirs(m, n, CV_8U);
     std::vector<double> row_sums(static_cast<size_t>(m), 0.0);
     ForRowStripes(m, n, [&](int r0, int r1) {
+        // Per row: the columns smoothed down (for x) and differenced down (for
+        // y), with the first and last repeated on either side (replicated borders).
+        std::vector<Acc> smooth(size_t(n) + 2), diff(size_t(n) + 2);
         for (int r = r0; r < r1; ++r) {
-            // Replicated borders.
             const In *up = a.ptr<In>(std::max(r - 1, 0));
             const In *mid = a.ptr<In>(r);
             const In *down = a.ptr<In>(std::min(r + 1, m - 1));
-            double *br = b.ptr<double>(r);
+            Acc *s = smooth.data() + 1, *d = diff.data() + 1;
+            for (int c = 0; c < n; ++c) {
+                s[c] = Acc(up[c]) + middle * Acc(mid[c]) + Acc(down[c]);
+                d[c] = Acc(up[c]) - Acc(down[c]);
+            }
+            s[-1] = s[0], s[n] = s[n - 1], d[-1] = d[0], d[n] = d[n - 1];
+            Acc *br = b.ptr<Acc>(r);
             uint8_t *dr = dirs.ptr<uint8_t>(r);
             double sum = 0;
             for (int c = 0; c < n; ++c) {
-                const int cl = c > 0 ? c - 1 : 0, cr = c + 1 < n ? c + 1 : n - 1;
-                const double gx = (double(up[cl]) + middle * double(mid[cl]) + double(down[cl])) -
-                                  (double(up[cr]) + middle * double(mid[cr]) + double(down[cr]));
-                const double gy = (double(up[cl]) + middle * double(up[c]) + double(up[cr])) -
-                                  (double(down[cl]) + middle * double(down[c]) + double(down[cr]));
-                const double mag = kx * gx * gx + ky * gy * gy;
+                const Acc gx = s[c - 1] - s[c + 1];
+                const Acc gy = d[c - 1] + middle * d[c] + d[c + 1];
+                const Acc mag = kx * gx * gx + ky * gy * gy;
                 br[c] = mag;
-                sum += mag;
-                const double ax = std::fabs(gx), ay = std::fabs(gy);
-                dr[c] = uint8_t((ax >= kx * ay - tol ? kAcrossColumns : 0) | (ay >= ky * ax - tol ? kAcrossRows : 0));
+                sum += double(mag);
+                const Acc ax = std::fabs(gx), ay = std::fabs(gy);
+                dr[c] = uint8_t((ax >= kx * ay - tol) * kAcrossColumns + (ay >= ky * ax - tol) * kAcrossRows);
             }
             row_sums[size_t(r)] = sum;
         }
@@ -115,9 +123,9 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
     if (!thinning) {
         ForRowStripes(m, n, [&](int r0, int r1) {
             for (int r = r0; r < r1; ++r) {
-                const double *br = b.ptr<double>(r);
+                const Acc *br = b.ptr<Acc>(r);
                 int32_t *er = e.ptr<int32_t>(r);
-                for (int c = 0; c < n; ++c) er[c] = br[c] > cutoff;
+                for (int c = 0; c < n; ++c) er[c] = double(br[c]) > cutoff;
             }
         });
         return e;
@@ -127,12 +135,12 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
     // Ties keep the later pixel; the outermost rows and columns are never edges.
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
-            const double *up = b.ptr<double>(r - 1), *mid = b.ptr<double>(r), *down = b.ptr<double>(r + 1);
+            const Acc *up = b.ptr<Acc>(r - 1), *mid = b.ptr<Acc>(r), *down = b.ptr<Acc>(r + 1);
             const uint8_t *dr = dirs.ptr<uint8_t>(r);
             int32_t *er = e.ptr<int32_t>(r);
             for (int c = 1; c < n - 1; ++c) {
-                const double v = mid[c];
-                if (!(v > cutoff)) continue;
+                const Acc v = mid[c];
+                if (!(double(v) > cutoff)) continue;
                 const bool across_columns = (dr[c] & kAcrossColumns) && mid[c - 1] <= v && v > mid[c + 1];
                 const bool across_rows = (dr[c] & kAcrossRows) && up[c] <= v && v > down[c];
                 er[c] = across_columns || across_rows;
@@ -185,24 +193,34 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
             const T *x = gx.ptr<T>(r), *y = gy.ptr<T>(r);
             T *g = mag.ptr<T>(r);
             T top = 0;
+            // hypot's care for overflow is not needed here; the sum of
+            // squares in double keeps its rounding
             for (int c = 0; c < n; ++c) {
-                g[c] = std::hypot(x[c], y[c]);
+                g[c] = T(std::sqrt(double(x[c]) * double(x[c]) + double(y[c]) * double(y[c])));
                 top = std::max(top, g[c]);
             }
             row_max[size_t(r)] = top;
         }
     });
     const T top = m > 0 ? *std::max_element(row_max.begin(), row_max.end()) : T(0);
-    if (top > 0) mag /= top;
+    // Normalised, and counted in 64 bins over [0, 1] as imhist makes them.
+    std::vector<double> counts(64, 0.0);
+    std::mutex counts_lock;
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        double local[64] = {0};
+        for (int r = r0; r < r1; ++r) {
+            T *g = mag.ptr<T>(r);
+            if (top > 0)
+                for (int c = 0; c < n; ++c) g[c] /= top;
+            for (int c = 0; c < n; ++c) local[std::min(63, int(double(g[c]) * 63 + 0.5))] += 1;
+        }
+        std::lock_guard<std::mutex> hold(counts_lock);
+        for (int k = 0; k < 64; ++k) counts[size_t(k)] += local[k];
+    });
 
     if (low < 0 && high < 0) {
-        // 64 bins over [0, 1] as imhist makes them; high where 70% of the
-        // pixels lie below (the bin number over 64, as MATLAB takes it).
-        std::vector<double> counts(64, 0.0);
-        for (int r = 0; r < m; ++r) {
-            const T *g = mag.ptr<T>(r);
-            for (int c = 0; c < n; ++c) counts[size_t(std::min(63, int(double(g[c]) * 63 + 0.5)))] += 1;
-        }
+        // high where 70% of the pixels lie below (the bin number over 64, as
+        // MATLAB takes it)
         const double limit = 0.7 * double(m) * double(n);
         double run = 0;
         int k = 0;
@@ -258,32 +276,41 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
         }
     });
 
-    // Hysteresis: the 8-connected runs of weak pixels that hold a strong one.
-    cv::Mat e = cv::Mat::zeros(m, n, CV_32S);
-    std::vector<cv::Point> stack;
+    // Hysteresis: the 8-connected runs of weak pixels that hold a strong one,
+    // followed from each strong pixel over a byte map (0 none, 1 weak, 2 edge;
+    // weak pixels never lie on the outermost rows or columns, so no neighbour
+    // index leaves the map).
+    cv::Mat e(m, n, CV_32S);
+    uint8_t *label = weak.ptr<uint8_t>(0);
+    const ptrdiff_t step = ptrdiff_t(weak.step[0]);
+    const ptrdiff_t around[8] = {-step - 1, -step, -step + 1, -1, 1, step - 1, step, step + 1};
+    std::vector<ptrdiff_t> stack;
     for (int r = 1; r < m - 1; ++r) {
-        const uint8_t *w = weak.ptr<uint8_t>(r);
+        uint8_t *w = weak.ptr<uint8_t>(r);
         const T *g = mag.ptr<T>(r);
         for (int c = 1; c < n - 1; ++c) {
-            if (!w[c] || !(double(g[c]) > high) || e.at<int32_t>(r, c)) continue;
-            e.at<int32_t>(r, c) = 1;
-            stack.push_back(cv::Point(c, r));
+            if (w[c] != 1 || !(double(g[c]) > high)) continue;
+            w[c] = 2;
+            stack.push_back(ptrdiff_t(r) * step + c);
             while (!stack.empty()) {
-                const cv::Point p = stack.back();
+                const ptrdiff_t p = stack.back();
                 stack.pop_back();
-                for (int dr = -1; dr <= 1; ++dr) {
-                    for (int dc = -1; dc <= 1; ++dc) {
-                        const int rr = p.y + dr, cc = p.x + dc;
-                        // weak pixels never lie on the outermost rows or columns
-                        if (weak.at<uint8_t>(rr, cc) && !e.at<int32_t>(rr, cc)) {
-                            e.at<int32_t>(rr, cc) = 1;
-                            stack.push_back(cv::Point(cc, rr));
-                        }
+                for (ptrdiff_t d : around) {
+                    if (label[p + d] == 1) {
+                        label[p + d] = 2;
+                        stack.push_back(p + d);
                     }
                 }
             }
         }
     }
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        for (int r = r0; r < r1; ++r) {
+            const uint8_t *w = weak.ptr<uint8_t>(r);
+            int32_t *er = e.ptr<int32_t>(r);
+            for (int c = 0; c < n; ++c) er[c] = w[c] == 2;
+        }
+    });
     return e;
 }
 
@@ -335,11 +362,11 @@ void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv) {
 cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold, EdgeDirection direction,
                       bool thinning, double *used) {
     switch (im.depth()) {
-        case CV_8U: return GradientEdgesT<uint8_t>(im, kernel, threshold, direction, thinning, used);
-        case CV_16U: return GradientEdgesT<uint16_t>(im, kernel, threshold, direction, thinning, used);
-        case CV_16S: return GradientEdgesT<int16_t>(im, kernel, threshold, direction, thinning, used);
-        case CV_32S: return GradientEdgesT<int32_t>(im, kernel, threshold, direction, thinning, used);
-        default: return GradientEdgesT<double>(im, kernel, threshold, direction, thinning, used);
+        case CV_8U: return GradientEdgesT<uint8_t, float>(im, kernel, threshold, direction, thinning, used);
+        case CV_16U: return GradientEdgesT<uint16_t, double>(im, kernel, threshold, direction, thinning, used);
+        case CV_16S: return GradientEdgesT<int16_t, double>(im, kernel, threshold, direction, thinning, used);
+        case CV_32S: return GradientEdgesT<int32_t, float>(im, kernel, threshold, direction, thinning, used);
+        default: return GradientEdgesT<double, double>(im, kernel, threshold, direction, thinning, used);
     }
 }
 

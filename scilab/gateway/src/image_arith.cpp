@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <opencv2/core.hpp>
+
 #include "pixel_loops.hpp"
 
 namespace talmo_user {
@@ -42,23 +44,20 @@ void ByDouble(const T *a, const T *b, T *out, size_t n) {
     });
 }
 
-// Sums, differences and products of 8- and 16-bit values are exact in
-// integers: only the saturation remains.
+// Sums, differences and products of 8- and 16-bit values through OpenCV's
+// vector code, which saturates alike and is exact here (integer results of at
+// most 2^32 in magnitude), in pieces over OpenCV's threads.
 template <typename T, ArithOp op>
-void ByInteger(const T *a, const T *b, T *out, size_t n) {
-    // 32 bits hold everything but a product of 16-bit values.
-    using W = std::conditional_t<sizeof(T) == 2 && op == ArithOp::Multiply, int64_t, int32_t>;
-    constexpr W lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+void ByOpenCV(const T *a, const T *b, T *out, size_t n) {
+    const int type = cv::DataType<T>::type;
     ParallelRuns(n, [=](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            const W x = a[i], y = b[i];
-            W v;
-            if constexpr (op == ArithOp::Add) v = x + y;
-            else if constexpr (op == ArithOp::Subtract) v = x - y;
-            else if constexpr (op == ArithOp::Multiply) v = x * y;
-            else v = x > y ? x - y : y - x;
-            out[i] = T(std::min(hi, std::max(lo, v)));
-        }
+        const int len = int(end - begin);
+        const cv::Mat x(1, len, type, const_cast<T *>(a + begin)), y(1, len, type, const_cast<T *>(b + begin));
+        cv::Mat z(1, len, type, out + begin);
+        if constexpr (op == ArithOp::Add) cv::add(x, y, z);
+        else if constexpr (op == ArithOp::Subtract) cv::subtract(x, y, z);
+        else if constexpr (op == ArithOp::Multiply) cv::multiply(x, y, z);
+        else cv::absdiff(x, y, z);
     });
 }
 
@@ -80,14 +79,23 @@ std::vector<T> ScalarTable(ArithOp op, double s) {
     return table;
 }
 
-// Every quotient of two 8-bit values.
+// Every quotient of two 8-bit values, made once.
+template <typename T>
+const std::vector<T> &Quotients8() {
+    static const std::vector<T> table = [] {
+        constexpr int offset = -int(std::numeric_limits<T>::min());
+        std::vector<T> t(size_t(256 * 256));
+        for (int x = 0; x < 256; ++x)
+            for (int y = 0; y < 256; ++y) t[size_t(x * 256 + y)] = Result<T>(double(x - offset) / double(y - offset));
+        return t;
+    }();
+    return table;
+}
+
 template <typename T>
 void Divide8(const T *a, const T *b, T *out, size_t n) {
     constexpr int offset = -int(std::numeric_limits<T>::min());
-    std::vector<T> table(size_t(256 * 256));
-    for (int x = 0; x < 256; ++x)
-        for (int y = 0; y < 256; ++y) table[size_t(x * 256 + y)] = Result<T>(double(x - offset) / double(y - offset));
-    const T *t = table.data();
+    const T *t = Quotients8<T>().data();
     ParallelRuns(n, [=](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) out[i] = t[(int(a[i]) + offset) * 256 + int(b[i]) + offset];
     });
@@ -102,7 +110,7 @@ void ArraysOf(const void *a, const void *b, void *out, size_t n) {
             if constexpr (sizeof(T) == 1) Divide8(x, y, z, n);
             else ByDouble<T, op>(x, y, z, n);
         } else {
-            ByInteger<T, op>(x, y, z, n);
+            ByOpenCV<T, op>(x, y, z, n);
         }
     } else {
         ByDouble<T, op>(x, y, z, n);
@@ -124,6 +132,27 @@ template <typename T>
 void ScalarOf(ArithOp op, const void *a, double s, void *out, size_t n) {
     const T *x = static_cast<const T *>(a);
     T *z = static_cast<T *>(out);
+    if constexpr (std::is_unsigned<T>::value && sizeof(T) <= 2) {
+        if (op == ArithOp::Add || op == ArithOp::Subtract) {
+            // x + s rounded halves away from zero is x + floor(s + 1/2) for
+            // an unsigned x, where only a negative sum differs, and it
+            // saturates to 0 either way: an exact integer sum for OpenCV.
+            if (std::isnan(s)) {  // x + NaN is NaN, which gives 0
+                std::fill(z, z + n, T(0));
+                return;
+            }
+            // (beyond the range every sum saturates alike)
+            const double k = std::max(-1e9, std::min(1e9, std::floor((op == ArithOp::Add ? s : -s) + 0.5)));
+            const int type = cv::DataType<T>::type;
+            ParallelRuns(n, [=](size_t begin, size_t end) {
+                const int len = int(end - begin);
+                const cv::Mat src(1, len, type, const_cast<T *>(x + begin));
+                cv::Mat dst(1, len, type, z + begin);
+                cv::add(src, cv::Scalar::all(k), dst);
+            });
+            return;
+        }
+    }
     if constexpr (std::is_integral<T>::value && sizeof(T) <= 2) {
         ByTable(x, ScalarTable<T>(op, s), z, n);
     } else {

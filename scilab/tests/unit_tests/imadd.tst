@@ -59,3 +59,11 @@ assert_checkerror("imadd(a, ""b"")", "imadd: Wrong type for input argument #2: A
 assert_checkerror("imadd(a, 1 + %i)", "imadd: Wrong type for input argument #2: An array of the size and class of argument #1 or a numeric scalar expected.");
 // the inputs are untouched
 b = a; r = imadd(a, uint8([5 6; 7 8])); assert_checkequal(a, b);
+
+// ---- scalars at the extremes: infinite and NaN (NaN gives 0, as MATLAB's conversion)
+assert_checkequal(imadd(uint8([0 7]), %inf), uint8([255 255]));
+assert_checkequal(imadd(uint8([0 7]), -%inf), uint8([0 0]));
+assert_checkequal(imadd(uint8([0 7]), %nan), uint8([0 0]));
+assert_checkequal(imadd(uint16([0 7]), 1e12), uint16([65535 65535]));
+assert_checkequal(imadd(int8([0 7]), %nan), int8([0 0]));
+assert_checkequal(imadd(uint8([2 5]), -2.5), uint8([0 3]));

@@ -46,3 +46,9 @@ assert_checkerror("imsubtract(a, ""b"")", "imsubtract: Wrong type for input argu
 assert_checkerror("imsubtract(a, 1 + %i)", "imsubtract: Wrong type for input argument #2: An array of the size and class of argument #1 or a numeric scalar expected.");
 // the inputs are untouched
 b = a; r = imsubtract(a, uint8([5 6; 7 8])); assert_checkequal(a, b);
+
+// ---- halves away from zero around 0, and the extremes
+assert_checkequal(imsubtract(uint8([2 3 5]), 2.5), uint8([0 1 3]));
+assert_checkequal(imsubtract(uint8([2 3 5]), -2.5), uint8([5 6 8]));
+assert_checkequal(imsubtract(uint16([2 3]), %inf), uint16([0 0]));
+assert_checkequal(imsubtract(uint8([2 3]), %nan), uint8([0 0]));
