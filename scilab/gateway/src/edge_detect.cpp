@@ -92,16 +92,16 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
             s[-1] = s[0], s[n] = s[n - 1], d[-1] = d[0], d[n] = d[n - 1];
             Acc *br = b.ptr<Acc>(r);
             uint8_t *dr = dirs.ptr<uint8_t>(r);
-            double sum = 0;
             for (int c = 0; c < n; ++c) {
                 const Acc gx = s[c - 1] - s[c + 1];
                 const Acc gy = d[c - 1] + middle * d[c] + d[c + 1];
-                const Acc mag = kx * gx * gx + ky * gy * gy;
-                br[c] = mag;
-                sum += double(mag);
+                br[c] = kx * gx * gx + ky * gy * gy;
                 const Acc ax = std::fabs(gx), ay = std::fabs(gy);
                 dr[c] = uint8_t((ax >= kx * ay - tol) * kAcrossColumns + (ay >= ky * ax - tol) * kAcrossRows);
             }
+            // (apart, so that the loop above vectorises: a sum in order does not)
+            double sum = 0;
+            for (int c = 0; c < n; ++c) sum += double(br[c]);
             row_sums[size_t(r)] = sum;
         }
     });
@@ -192,14 +192,13 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
         for (int r = r0; r < r1; ++r) {
             const T *x = gx.ptr<T>(r), *y = gy.ptr<T>(r);
             T *g = mag.ptr<T>(r);
-            T top = 0;
             // hypot's care for overflow is not needed here; the sum of
             // squares in double keeps its rounding
-            for (int c = 0; c < n; ++c) {
-                g[c] = T(std::sqrt(double(x[c]) * double(x[c]) + double(y[c]) * double(y[c])));
-                top = std::max(top, g[c]);
-            }
-            row_max[size_t(r)] = top;
+            for (int c = 0; c < n; ++c) g[c] = T(std::sqrt(double(x[c]) * double(x[c]) + double(y[c]) * double(y[c])));
+            // (apart, so that the loop above vectorises)
+            double top = 0;
+            cv::minMaxLoc(mag.row(r), nullptr, &top);
+            row_max[size_t(r)] = T(top);
         }
     });
     const T top = m > 0 ? *std::max_element(row_max.begin(), row_max.end()) : T(0);

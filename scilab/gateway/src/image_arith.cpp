@@ -92,6 +92,24 @@ const std::vector<T> &Quotients8() {
     return table;
 }
 
+// uint8 over uint8 through OpenCV's vector division, which rounds halves to
+// even: scaled by 1 + 2^-18 first, a half lies just above itself and goes up,
+// while no other quotient (at least 1/510 from a half) moves across one; the
+// check of every pair is in the unit test.  OpenCV gives 0 for x/0, MATLAB
+// saturates a positive x/0 to 255.
+void DivideBytes(const uint8_t *a, const uint8_t *b, uint8_t *out, size_t n) {
+    ParallelRuns(n, [=](size_t begin, size_t end) {
+        const int len = int(end - begin);
+        const cv::Mat x(1, len, CV_8U, const_cast<uint8_t *>(a + begin)), y(1, len, CV_8U, const_cast<uint8_t *>(b + begin));
+        cv::Mat z(1, len, CV_8U, out + begin);
+        cv::divide(x, y, z, 1.0 + 1.0 / 262144);
+        uint8_t *o = out + begin;
+        const uint8_t *xa = a + begin, *yb = b + begin;
+        // (OpenCV's 0 there, or-ed with all ones; no branch, so it vectorises)
+        for (int i = 0; i < len; ++i) o[i] |= uint8_t(-int((yb[i] == 0) & (xa[i] != 0)));
+    });
+}
+
 template <typename T>
 void Divide8(const T *a, const T *b, T *out, size_t n) {
     constexpr int offset = -int(std::numeric_limits<T>::min());
@@ -107,7 +125,8 @@ void ArraysOf(const void *a, const void *b, void *out, size_t n) {
     T *z = static_cast<T *>(out);
     if constexpr (std::is_integral<T>::value && sizeof(T) <= 2) {
         if constexpr (op == ArithOp::Divide) {
-            if constexpr (sizeof(T) == 1) Divide8(x, y, z, n);
+            if constexpr (std::is_same<T, uint8_t>::value) DivideBytes(x, y, z, n);
+            else if constexpr (sizeof(T) == 1) Divide8(x, y, z, n);
             else ByDouble<T, op>(x, y, z, n);
         } else {
             ByOpenCV<T, op>(x, y, z, n);

@@ -60,3 +60,20 @@ assert_checkerror("imdivide(a, ""b"")", "imdivide: Wrong type for input argument
 assert_checkerror("imdivide(a, 1 + %i)", "imdivide: Wrong type for input argument #2: An array of the size and class of argument #1 or a numeric scalar expected.");
 // the inputs are untouched
 b = a; r = imdivide(a, uint8([5 6; 7 8])); assert_checkequal(a, b);
+
+// ---- every quotient of two bytes against the reference rule: the exact
+// quotient rounded halves away from zero, saturated, x/0 saturated
+[xs, ys] = meshgrid(0:255, 0:255);
+q = double(imdivide(uint8(xs), uint8(ys)));
+ref = min(255, floor(xs ./ max(ys, 1) + 0.5));
+ref(ys == 0 & xs > 0) = 255;
+ref(ys == 0 & xs == 0) = 0;
+assert_checkequal(q, ref);
+[xs, ys] = meshgrid(-128:127, -128:127);
+q = double(imdivide(int8(xs), int8(ys)));
+r = xs ./ ys;
+ref = sign(r) .* floor(abs(r) + 0.5);
+ref(ys == 0) = 127 * sign(xs(ys == 0));
+ref(ys == 0 & xs < 0) = -128;
+ref = max(-128, min(127, ref));
+assert_checkequal(q, ref);

@@ -64,3 +64,9 @@ assert_checkerror("imhist(uint8(1), 2.5)", "imhist: Wrong value for input argume
 assert_checkerror("imhist(uint8(1), [1 2])", "imhist: Wrong type for input argument #2: A real scalar expected.");
 assert_checkerror("imhist([%t %f], 3)", "imhist: Wrong value for input argument #2: 2 expected for a boolean image.");
 assert_checkerror("[a, b, c] = imhist(uint8(1))", "imhist: Wrong number of output argument(s): 1 to 2 expected.");
+
+// ---- without outputs in scilab-cli: no figure, the counts come as ans
+if getscilabmode() == "NWNI" then
+    imhist(uint8([1 2 2 255]), 2);
+    assert_checkequal(ans, [3; 1]);
+end
