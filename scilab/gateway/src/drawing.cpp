@@ -14,7 +14,12 @@ namespace talmo_user {
 
 namespace {
 
-inline int Round(double v) { return int(std::lround(v)); }
+// Whole pixels; far-off positions are held where no sum of them overflows
+// (anything beyond the image is cut off anyway).
+inline int Round(double v) {
+    constexpr double kFar = double(1 << 28);
+    return int(std::lround(std::max(-kFar, std::min(kFar, v))));
+}
 
 template <typename T>
 inline T Blend(T old, double colour, double a) {

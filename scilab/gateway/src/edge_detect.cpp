@@ -11,9 +11,20 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "huge_pages.h"
+
 namespace talmo_user {
 
 namespace {
+
+// A working image, on huge pages where the kernel grants them: these buffers
+// are fresh each call, and their page faults would cost as much as the work.
+cv::Mat Scratch(int rows, int cols, int type, bool zero = false) {
+    cv::Mat m(rows, cols, type);
+    talmo_bridge::AdviseHugePages(m.data, m.total() * m.elemSize());
+    if (zero) m.setTo(0);
+    return m;
+}
 
 // Row stripes big enough to be worth a task of OpenCV's pool.
 template <typename Body>
@@ -33,7 +44,7 @@ template <typename In>
 cv::Mat ScaleByTable(const cv::Mat &im, int levels, int offset, double top) {
     std::vector<float> table(static_cast<size_t>(levels));
     for (int v = 0; v < levels; ++v) table[size_t(v)] = float(v) / float(top);
-    cv::Mat out(im.size(), CV_32F);
+    cv::Mat out = Scratch(im.rows, im.cols, CV_32F);
     ForRowStripes(im.rows, im.cols, [&](int r0, int r1) {
         for (int r = r0; r < r1; ++r) {
             const In *src = im.ptr<In>(r);
@@ -73,8 +84,8 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
     const double unit = (kernel == GradientKernel::Sobel ? 8 : 6) * ClassUnit(a.depth());
     const Acc tol = Acc(100 * DBL_EPSILON * unit);
 
-    cv::Mat b(m, n, cv::DataType<Acc>::type);  // squared magnitude, in stored units
-    cv::Mat dirs(m, n, CV_8U);
+    cv::Mat b = Scratch(m, n, cv::DataType<Acc>::type);  // squared magnitude, in stored units
+    cv::Mat dirs = Scratch(m, n, CV_8U);
     std::vector<double> row_sums(static_cast<size_t>(m), 0.0);
     ForRowStripes(m, n, [&](int r0, int r1) {
         // Per row: the columns smoothed down (for x) and differenced down (for
@@ -119,7 +130,7 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
         *used = threshold;
     }
 
-    cv::Mat e = cv::Mat::zeros(m, n, CV_32S);
+    cv::Mat e = Scratch(m, n, CV_32S, true);
     if (!thinning) {
         ForRowStripes(m, n, [&](int r0, int r1) {
             for (int r = r0; r < r1; ++r) {
@@ -163,7 +174,7 @@ cv::Mat Reversed(const cv::Mat &k) {
 template <typename T>
 void SeparableFilter(const cv::Mat &src, cv::Mat &dst, const cv::Mat &kx, const cv::Mat &ky) {
     const cv::Point anchor(kx.cols - 1 - kx.cols / 2, ky.cols - 1 - ky.cols / 2);
-    dst.create(src.size(), src.type());
+    dst = Scratch(src.rows, src.cols, src.type());
     // Stripes of a shared image: each reads its neighbours' rows, so the
     // result is the whole image's, replicated only at the image's own border.
     ForRowStripes(src.rows, src.cols, [&](int r0, int r1) {
@@ -186,7 +197,7 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     SeparableFilter<T>(a, gx, deriv_r, gauss_r);
     SeparableFilter<T>(a, gy, gauss_r, deriv_r);
 
-    cv::Mat mag(m, n, cv::DataType<T>::type);
+    cv::Mat mag = Scratch(m, n, cv::DataType<T>::type);
     std::vector<T> row_max(static_cast<size_t>(m), T(0));
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = r0; r < r1; ++r) {
@@ -235,7 +246,7 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     // Non-maximum suppression: the magnitude must not be below either of its
     // two neighbours along the gradient, interpolated between the two pixels
     // the gradient passes; outermost rows and columns are never edges.
-    cv::Mat weak = cv::Mat::zeros(m, n, CV_8U);
+    cv::Mat weak = Scratch(m, n, CV_8U, true);
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
             const T *up = mag.ptr<T>(r - 1), *mid = mag.ptr<T>(r), *down = mag.ptr<T>(r + 1);
@@ -279,7 +290,7 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     // followed from each strong pixel over a byte map (0 none, 1 weak, 2 edge;
     // weak pixels never lie on the outermost rows or columns, so no neighbour
     // index leaves the map).
-    cv::Mat e(m, n, CV_32S);
+    cv::Mat e = Scratch(m, n, CV_32S);
     uint8_t *label = weak.ptr<uint8_t>(0);
     const ptrdiff_t step = ptrdiff_t(weak.step[0]);
     const ptrdiff_t around[8] = {-step - 1, -step, -step + 1, -1, 1, step - 1, step, step + 1};

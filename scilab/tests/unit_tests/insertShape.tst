@@ -109,3 +109,9 @@ assert_checkerror("insertShape(z, ""FilledRectangle"", [1 1 2 2], ""Opacity"", 2
 assert_checkerror("insertShape(z, ""Line"", [1 1 2 2], ""SmoothEdges"", 1)", "insertShape: Wrong type for input argument #5: A boolean expected.");
 assert_checkerror("insertShape(z, ""Line"", [1 1 2 2], ""Thickness"", 1)", "insertShape: Wrong value for input argument #4: ""Color"", ""LineWidth"", ""Opacity"" or ""SmoothEdges"" expected.");
 assert_checkerror("insertShape(z, ""Line"", [1 1 2 2], ""Color"")", "insertShape: Wrong number of input arguments: options come as name-value pairs.");
+
+// ---- far-off positions are cut off, nothing breaks
+assert_checkequal(insertShape(z, "FilledRectangle", [1 1 1e300 1e300], "Opacity", 1, "Color", "white")(:, :, 1), uint8(255 * ones(10, 12)));
+assert_checkequal(insertShape(z, "Circle", [-1e300 1 3]), cat(3, z, z, z));
+r = insertShape(z, "Line", [1 1 1e300 -1e300 3 3], "LineWidth", 4);
+assert_checkequal(size(r), [10 12 3]);
