@@ -165,7 +165,8 @@ void NearestColumns(const T *in, int H, int W, int planes, T *out, int Ho, const
             if (c * Ho < begin) continue;
             const T *src = in + c * H;
             T *dst = out + c * Ho;
-            for (int i = 0; i < Ho; ++i) dst[i] = src[t.index[i]];
+            const int *index = t.index.data();
+            for (int i = 0; i < Ho; ++i) dst[i] = src[index[i]];
         }
     });
 }
@@ -217,6 +218,12 @@ void Resize(const T *in, T *out, const Plan &p) {
     if (p.method->nearest) {
         if (!do_cols) return NearestColumns(in, p.H, p.W, p.planes, out, p.Ho, rows);
         if (!do_rows) return NearestRows(in, p.H, p.W, p.planes, out, p.Wo, cols);
+        // Copies commute: pick the columns while there are fewer of them.
+        if (p.Wo <= p.W) {
+            Scratch<T> mid(size_t(p.H) * p.Wo * p.planes);
+            NearestRows(in, p.H, p.W, p.planes, mid.get(), p.Wo, cols);
+            return NearestColumns(mid.get(), p.H, p.Wo, p.planes, out, p.Ho, rows);
+        }
         Scratch<T> mid(size_t(p.Ho) * p.W * p.planes);
         NearestColumns(in, p.H, p.W, p.planes, mid.get(), p.Ho, rows);
         return NearestRows(mid.get(), p.Ho, p.W, p.planes, out, p.Wo, cols);
