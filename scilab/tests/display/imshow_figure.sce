@@ -10,24 +10,38 @@ assert_checkequal(f.figure_name, "talmo figure");
 assert_checkequal(f.children(1).title.text, "talmo figure");
 assert_checkequal(f.children(1).axes_visible, ["off" "off" "off"]);
 png = TMPDIR + "/talmo_imshow_figure.png";
-xs2png(f, png);
-s = imread(png);
-if size(s, 3) == 4 then
-    s = s(:, :, 2:4);  // imread gives the planes of an RGBA file as A, R, G, B
-end
-[rr, cc] = find(s(:, :, 1) == 7 & s(:, :, 2) == 201 & s(:, :, 3) == 13);
-found = %f;
-for k = 1:size(rr, "*")
-    if rr(k) + h - 1 <= size(s, 1) & cc(k) + w - 1 <= size(s, 2) then
-        found = found | and(s(rr(k):rr(k)+h-1, cc(k):cc(k)+w-1, :) == im);
+
+function found = exported(f, expected)
+    // The figure, exported, holds `expected` somewhere, exactly.  Tried a
+    // few times: on a loaded machine the renderer may not have drawn yet.
+    h = size(expected, 1); w = size(expected, 2);
+    found = %f;
+    for attempt = 1:5
+        xs2png(f, png);
+        s = imread(png);
+        if size(s, 3) == 4 then
+            s = s(:, :, 2:4);  // imread gives the planes of an RGBA file as A, R, G, B
+        end
+        [rr, cc] = find(s(:, :, 1) == expected(1, 1, 1) & s(:, :, 2) == expected(1, 1, 2) & s(:, :, 3) == expected(1, 1, 3));
+        for k = 1:size(rr, "*")
+            if rr(k) + h - 1 <= size(s, 1) & cc(k) + w - 1 <= size(s, 2) then
+                if and(s(rr(k):rr(k)+h-1, cc(k):cc(k)+w-1, :) == expected) then
+                    found = %t;
+                    return
+                end
+            end
+        end
+        sleep(500);
     end
-end
-assert_checktrue(found);
-// grey and boolean images too
+endfunction
+
+assert_checktrue(exported(f, im));
+// grey and boolean images too (shown as three equal planes)
 g = uint8(ones(h, 1) * (0:w-1));
 imshow(g, "grey");
-xs2png(gcf(), png);
-s = imread(png);
-if size(s, 3) == 4 then s = s(:, :, 2:4); end
-assert_checkequal(s($-h+1:$, 1:w, 1), g);
+assert_checktrue(exported(gcf(), cat(3, g, g, g)));
+b = ones(h, 1) * (0:w-1) > 80;
+imshow(b, "boolean");
+v = uint8(255 * bool2s(b));
+assert_checktrue(exported(gcf(), cat(3, v, v, v)));
 mprintf("imshow figure: pixel for pixel\n");
