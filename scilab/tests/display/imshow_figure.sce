@@ -16,7 +16,7 @@ function found = exported(f, expected)
     // few times: on a loaded machine the renderer may not have drawn yet.
     h = size(expected, 1); w = size(expected, 2);
     found = %f;
-    for attempt = 1:5
+    for attempt = 1:20
         xs2png(f, png);
         s = imread(png);
         if size(s, 3) == 4 then
@@ -33,6 +33,7 @@ function found = exported(f, expected)
         end
         sleep(500);
     end
+    mprintf("not found: figure %s, axes_size %s, export %s\n", f.figure_name, sci2exp(f.axes_size), sci2exp(size(s)));
 endfunction
 
 assert_checktrue(exported(f, im));
