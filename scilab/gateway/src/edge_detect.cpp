@@ -28,8 +28,8 @@ cv::Mat Scratch(int rows, int cols, int type, bool zero = false) {
 
 // Row stripes big enough to be worth a task of OpenCV's pool.
 template <typename Body>
-void ForRowStripes(int rows, int cols, Body body) {
-    const int per = std::max(1, (1 << 15) / std::max(cols, 1));
+void ForRowStripes(int rows, int cols, Body body, int min_rows = 1) {
+    const int per = std::max(min_rows, (1 << 15) / std::max(cols, 1));
     const int stripes = (rows + per - 1) / per;
     if (stripes <= 1) {
         body(0, rows);
@@ -177,10 +177,12 @@ void SeparableFilter(const cv::Mat &src, cv::Mat &dst, const cv::Mat &kx, const 
     dst = Scratch(src.rows, src.cols, src.type());
     // Stripes of a shared image: each reads its neighbours' rows, so the
     // result is the whole image's, replicated only at the image's own border.
+    // Each stripe filters along its rows the rows it needs above and below:
+    // tall stripes keep that repeated work small.
     ForRowStripes(src.rows, src.cols, [&](int r0, int r1) {
         cv::Mat out = dst.rowRange(r0, r1);
         cv::sepFilter2D(src.rowRange(r0, r1), out, src.depth(), kx, ky.t(), anchor, 0, cv::BORDER_REPLICATE);
-    });
+    }, 8 * ky.cols);
 }
 
 template <typename T>
