@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <opencv2/imgproc.hpp>
 
 #include "context.hxx"
@@ -82,7 +84,13 @@ std::string ToolboxRoot() {
         types::String *s = it->getAs<types::String>();
         if (s->getSize() == 1) return Narrow(s->get(0));
     }
-    return TALMO_DEFAULT_ROOT;
+    // Without it (cleared by a script): the build's toolbox tree, else the
+    // source folder that holds etc/ in a checkout.
+    for (const char *root : {TALMO_BUILD_ROOT, TALMO_SOURCE_ROOT}) {
+        struct stat st;
+        if (stat((std::string(root) + "/etc").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return root;
+    }
+    return TALMO_BUILD_ROOT;
 }
 
 std::wstring Wide(const std::string &s) {

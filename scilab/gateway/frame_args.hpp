@@ -25,7 +25,7 @@ bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat
 bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out);
 
 // The toolbox's root folder (the one holding etc/): Scilab's TALMO_ROOT,
-// which the loader sets, or the build's toolbox tree.
+// which the loader sets, or else the build's toolbox tree.
 std::string ToolboxRoot();
 
 }  // namespace talmo_user
