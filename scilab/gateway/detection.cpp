@@ -4,7 +4,7 @@
 
 #include "frame_args.hpp"
 #include "image_args.hpp"
-#include "vision_state.hpp"
+#include "src/vision_state.hpp"
 
 using namespace talmo_user;
 

@@ -6,7 +6,7 @@
 #include "frame_args.hpp"
 #include "image_args.hpp"
 #include "user_handle.hpp"
-#include "vision_state.hpp"
+#include "src/vision_state.hpp"
 
 namespace talmo_user {
 

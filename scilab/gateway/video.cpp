@@ -11,7 +11,7 @@
 #include "image_args.hpp"
 #include "pixel_order.h"
 #include "user_handle.hpp"
-#include "video_streams.hpp"
+#include "src/video_streams.hpp"
 
 namespace talmo_user {
 
