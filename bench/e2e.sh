@@ -11,7 +11,10 @@
 # several rounds, so that a change of load on the machine falls on both; the
 # figures are medians over all runs.  Prints each time and the ratio
 # Scilab / Python, and checks that both sides wrote the same edges and read the
-# same number of frames.
+# same number of frames.  The stages: the image pipeline's read, Canny and write
+# on both sides; the toolbox's share of them spent converting between the pixel
+# orders (the library's own clock, TALMO_PROFILE), which Python does not pay;
+# for the video, that share and the rest of reading a frame.
 #
 #   bench/e2e.sh    TALMO_BUILD_DIR (default build/), TALMO_E2E_ROUNDS (3),
 #                   TALMO_E2E_RUNS (runs per round, 5), TALMO_E2E_DIR (files)
@@ -129,10 +132,11 @@ EOF
 
 py_all=
 sci_all=
+rm -f "$work"/scilab.profile.*
 for ((r = 1; r <= rounds; r++)); do
   py_all+=$("$python" "$py_script" "$jpg" "$avi" "$py_png" "$runs")$'\n'
   # avireadframe's "Warning: No frame." notice at each file's end is left out.
-  out=$(cd "$work" && scilab-cli -nb -quit -e "try; exec(\"$sci_script\", -1); catch; mprintf(\"error %s\n\", lasterror()); exit(1); end; exit(0);" </dev/null 2>&1) || {
+  out=$(cd "$work" && TALMO_PROFILE="$work/scilab.profile.$r" scilab-cli -nb -quit -e "try; exec(\"$sci_script\", -1); catch; mprintf(\"error %s\n\", lasterror()); exit(1); end; exit(0);" </dev/null 2>&1) || {
     echo "e2e: the Scilab side failed:" >&2
     echo "$out" >&2
     exit 1
@@ -142,7 +146,8 @@ done
 
 printf '%s' "$py_all" >"$work/python.times"
 printf '%s' "$sci_all" >"$work/scilab.times"
-"$python" - "$work/python.times" "$work/scilab.times" "$py_png" "$sci_png" "$rounds" "$runs" <<'EOF'
+cat "$work"/scilab.profile.* >"$work/scilab.profile"
+"$python" - "$work/python.times" "$work/scilab.times" "$py_png" "$sci_png" "$rounds" "$runs" "$work/scilab.profile" <<'EOF'
 import sys, statistics, cv2, numpy as np
 
 def load(path):
@@ -160,17 +165,40 @@ def load(path):
 py, sci = load(sys.argv[1]), load(sys.argv[2])
 rounds, runs = int(sys.argv[5]), int(sys.argv[6])
 med = statistics.median
+# The toolbox's conversion seconds: per call of each image primitive, and per
+# pass over the video (the calls between aviopen and aviclose).
+convert = {"imread": [], "int_canny": [], "int_imwrite": []}
+video_convert, passing = [], None
+for line in open(sys.argv[7]):
+    name, _, conv = line.split()
+    if name in convert:
+        convert[name].append(float(conv))
+    elif name == "aviopen":
+        passing = 0.0
+    elif name == "avireadframe" and passing is not None:
+        passing += float(conv)
+    elif name == "aviclose" and passing is not None:
+        video_convert.append(passing)
+        passing = None
+image_convert = sum(med(v) for v in convert.values())
+
 rows = [("4K JPEG -> Canny -> PNG (3840x2160)", med(py["image"]), med(sci["image"]))]
 for i, name in enumerate(["read JPEG", "Canny (grey inside)", "write PNG"]):
     rows.append(("  " + name, med(s[i] for s in py["stages"]), med(s[i] for s in sci["stages"])))
+rows.append(("  convert pixel orders (in the three)", None, image_convert))
 frames_py, frames_sci = int(py["frames"][-1]), int(sci["frames"][-1])
 rows.append(("1080p AVI, every frame (%d frames)" % frames_py, med(py["video"]), med(sci["video"])))
+rows.append(("  read frames (all but converting)", med(py["video"]), med(sci["video"]) - med(video_convert)))
+rows.append(("  convert pixel orders", None, med(video_convert)))
 
 print("end-to-end, median of %d runs in %d alternating rounds (seconds; ratio = Scilab / Python, target <= 1.30)"
       % (rounds * runs, rounds))
 print("%-44s %10s %10s %7s" % ("pipeline", "python", "scilab", "ratio"))
 for name, p, s in rows:
-    print("%-44s %10.4f %10.4f %7.2f" % (name, p, s, s / p))
+    if p is None:
+        print("%-44s %10s %10.4f %7s" % (name, "-", s, "-"))
+    else:
+        print("%-44s %10.4f %10.4f %7.2f" % (name, p, s, s / p))
 
 a = cv2.imread(sys.argv[3], cv2.IMREAD_UNCHANGED)
 b = cv2.imread(sys.argv[4], cv2.IMREAD_UNCHANGED)

@@ -20,14 +20,21 @@
 // the right and bottom edges smaller squares take over, the last rows go in
 // squares short of rows, and the last partial columns element by element.
 // Nothing is allocated, and no image byte past a row's N*W elements is read
-// or written.
+// or written.  Large images go in bands of rows on OpenCV's threads, each band
+// converted as above.
 #include "pixel_order.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
 #include <immintrin.h>
+
+#include <opencv2/core/utility.hpp>
 
 namespace talmo_bridge {
 
@@ -310,11 +317,8 @@ template <int B> void TransposeBest(unsigned char *image, size_t step, const Lin
     CopyElements<B>(image, step, lines, B, 0, H, Js, NW, to_image);
 }
 
-void Convert(unsigned char *host, unsigned char *image, int H, int W, int N, int B, size_t step, bool reverse,
-             bool to_image) {
-    if (H <= 0 || W <= 0 || N <= 0 || B <= 0) return;
-    const Lines lines{host, size_t(H) * W * B, size_t(H) * B, N, reverse};
-    const int NW = N * W;
+// Rows [0, H) of the image; the host lines are lines.column_bytes long.
+void ConvertRows(unsigned char *image, size_t step, const Lines &lines, int H, int NW, int B, bool to_image) {
     switch (B) {
     case 1: return TransposeBest<1>(image, step, lines, H, NW, to_image);
     case 2: return TransposeBest<2>(image, step, lines, H, NW, to_image);
@@ -324,14 +328,70 @@ void Convert(unsigned char *host, unsigned char *image, int H, int W, int N, int
     CopyElements<0>(image, step, lines, B, 0, H, 0, NW, to_image);
 }
 
+// Images of a 4K grey image's bytes and more are converted in row bands on
+// OpenCV's threads: one core is far from the memory's speed on them.  Smaller
+// ones stay on the calling thread, 1080p colour video frames among them, where
+// FFmpeg's decoding threads compete for the cores.
+constexpr size_t kParallelBytes = size_t(3840) * 2160;
+// Bands start on a whole number of the largest tiles' rows.
+constexpr int kBandRows = 64;
+
+void Convert(unsigned char *host, unsigned char *image, int H, int W, int N, int B, size_t step, bool reverse,
+             bool to_image) {
+    if (H <= 0 || W <= 0 || N <= 0 || B <= 0) return;
+    const Lines lines{host, size_t(H) * W * B, size_t(H) * B, N, reverse};
+    const int NW = N * W;
+    const size_t bytes = size_t(H) * NW * B;
+    const int threads = bytes >= kParallelBytes ? cv::getNumThreads() : 1;
+    const int bands = std::min(threads > 1 ? 4 * threads : 1, (H + kBandRows - 1) / kBandRows);
+    if (bands < 2) return ConvertRows(image, step, lines, H, NW, B, to_image);
+    const int rows = ((H + bands - 1) / bands + kBandRows - 1) / kBandRows * kBandRows;
+    // Band k: image rows [k*rows, ...) and the same stretch of every host line.
+    auto band = [&](const cv::Range &range) {
+        for (int k = range.start; k < range.end; ++k) {
+            const int r0 = k * rows, r1 = std::min(H, r0 + rows);
+            if (r0 >= r1) continue;
+            Lines part = lines;
+            part.host = host + size_t(r0) * B;
+            ConvertRows(image + size_t(r0) * step, step, part, r1 - r0, NW, B, to_image);
+        }
+    };
+    try {
+        cv::parallel_for_(cv::Range(0, bands), band, bands);
+    } catch (...) {
+        // The bridge never throws; the bands are converted again here.
+        ConvertRows(image, step, lines, H, NW, B, to_image);
+    }
+}
+
+// The conversion clock, read once: without TALMO_PROFILE nothing is timed.
+const bool kProfile = std::getenv("TALMO_PROFILE") != nullptr;
+std::atomic<long long> g_convert_ns{0};
+
+struct ConversionTimer {
+    std::chrono::steady_clock::time_point start;
+    ConversionTimer() {
+        if (kProfile) start = std::chrono::steady_clock::now();
+    }
+    ~ConversionTimer() {
+        if (kProfile)
+            g_convert_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                                .count();
+    }
+};
+
 }  // namespace
 
+double ConversionSeconds() { return g_convert_ns.load() * 1e-9; }
+
 void HostToImage(const void *host, void *image, int H, int W, int N, int B, size_t step, bool reverse) {
+    ConversionTimer timer;
     Convert(static_cast<unsigned char *>(const_cast<void *>(host)), static_cast<unsigned char *>(image), H, W, N, B,
             step, reverse, true);
 }
 
 void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size_t step, bool reverse) {
+    ConversionTimer timer;
     Convert(static_cast<unsigned char *>(host), static_cast<unsigned char *>(const_cast<void *>(image)), H, W, N, B,
             step, reverse, false);
 }

@@ -12,6 +12,11 @@ namespace talmo_bridge {
 void HostToImage(const void *host, void *image, int H, int W, int N, int B, size_t step, bool reverse);
 void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size_t step, bool reverse);
 
+// Seconds spent in the two conversions since the library loaded, counted only
+// when TALMO_PROFILE is set in the environment (0 otherwise): for benchmarks
+// that split a call's time.
+double ConversionSeconds();
+
 }  // namespace talmo_bridge
 
 #endif

@@ -670,6 +670,45 @@ TEST(BridgeLayout, MatchesThePlainWalkOnRandomShapes) {
     EXPECT_EQ(checked, int(shapes.size()) * 7 * 4);
 }
 
+TEST(BridgeLayout, LargeImagesInBandsMatchThePlainWalk) {
+    // Images of a 4K grey image's bytes and more go in row bands on OpenCV's
+    // threads (four here, whatever the machine has): band edges that fall on
+    // the last rows, rows that make only two bands, wide elements, odd widths
+    // and padded rows must give exactly what the plain walk gives.
+    struct Case {
+        int H, W, N, depth, B, pad;
+    };
+    const Case cases[] = {
+        {2197, 3845, 1, IPL_DEPTH_8U, 1, 3},   // 4K and a bit, last band short
+        {1001, 2911, 3, IPL_DEPTH_8U, 1, 7},   // colour, rows not a multiple of the band
+        {77, 40000, 3, IPL_DEPTH_8U, 1, 0},    // two bands: 64 rows and 13
+        {1085, 1001, 1, IPL_DEPTH_64F, 8, 8},  // doubles
+        {515, 2053, 4, IPL_DEPTH_16U, 2, 2},   // four channels of two bytes
+    };
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(4);
+    std::mt19937 rng(17);
+    for (const Case &c : cases) {
+        PaddedImage img(c.W, c.H, c.depth, c.N, c.pad, 0x5A);
+        std::vector<unsigned char> host(size_t(c.H) * c.W * c.N * c.B);
+        ASSERT_GE(host.size(), size_t(3840) * 2160);
+        for (auto &b : host) b = static_cast<unsigned char>(rng());
+        ASSERT_EQ(MatData2ImgData(&img.header, host.data()), 1);
+        std::vector<unsigned char> expect(img.buffer.size(), 0x5A);
+        ReferenceToImage(host.data(), expect.data(), c.H, c.W, c.N, c.B, img.header.widthStep);
+        EXPECT_TRUE(img.buffer == expect) << c.H << "x" << c.W << "x" << c.N << " B " << c.B;
+
+        for (auto &b : img.buffer) b = static_cast<unsigned char>(rng());
+        const std::vector<unsigned char> before = img.buffer;
+        std::vector<unsigned char> got(host.size(), 0xEE), want(host.size(), 0xEE);
+        ASSERT_EQ(ImgData2MatData(&img.header, got.data()), 1);
+        ReferenceToHost(img.buffer.data(), want.data(), c.H, c.W, c.N, c.B, img.header.widthStep);
+        EXPECT_TRUE(got == want) << c.H << "x" << c.W << "x" << c.N << " B " << c.B;
+        EXPECT_TRUE(img.buffer == before);
+    }
+    cv::setNumThreads(threads);
+}
+
 TEST(BridgeLayout, PackedReorderingsMatchThePlainWalk) {
     std::mt19937 rng(5);
     for (const auto &[H, W] : std::vector<std::pair<int, int>>{{1, 1}, {5, 7}, {16, 16}, {33, 70}, {100, 3}})

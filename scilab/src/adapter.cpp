@@ -10,7 +10,11 @@
 // sciprint and the api_scilab calls here are Scilab's own.
 #include "host_driver.hpp"
 #include "huge_pages.h"
+#include "pixel_order.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <exception>
@@ -528,8 +532,35 @@ int run(const char *fname, void *api) {
     return 0;
 }
 
+// With TALMO_PROFILE=file, each call appends a line to the file: the
+// primitive's name, the call's seconds and the seconds of it spent converting
+// between the pixel orders (for bench/e2e.sh's stages).
+struct CallProfile {
+    FILE *out = nullptr;
+    std::chrono::steady_clock::time_point start;
+    double converting = 0;
+    const char *name;
+    explicit CallProfile(const char *fname) : name(fname) {
+        static FILE *file = [] {
+            const char *path = std::getenv("TALMO_PROFILE");
+            return path && *path ? std::fopen(path, "a") : nullptr;
+        }();
+        out = file;
+        if (!out) return;
+        converting = talmo_bridge::ConversionSeconds();
+        start = std::chrono::steady_clock::now();
+    }
+    ~CallProfile() {
+        if (!out) return;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(out, "%s %.9f %.9f\n", name, seconds, talmo_bridge::ConversionSeconds() - converting);
+        std::fflush(out);
+    }
+};
+
 // The function Scilab calls for each of the 32 primitives.
 int talmo_call(char *fname, void *api) {
+    CallProfile profile(fname);
     try {
         return run(fname, api);
     } catch (const AdapterError &e) {

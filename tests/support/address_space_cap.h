@@ -29,8 +29,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
+
+#include <opencv2/core/utility.hpp>
 
 #include "talmo_test.h"
 
@@ -55,6 +59,7 @@ inline size_t MappedBytes() {
 class AddressSpaceCap {
   public:
     explicit AddressSpaceCap(size_t headroom) {
+        StartThreadPool();
         mallopt(M_MMAP_THRESHOLD, 64 * 1024);
         const size_t now = MappedBytes();
         if (now == 0 || getrlimit(RLIMIT_AS, &saved_) != 0) return;
@@ -71,6 +76,17 @@ class AddressSpaceCap {
     AddressSpaceCap &operator=(const AddressSpaceCap &) = delete;
 
   private:
+    // OpenCV's thread pool is started before the cap, as in a session that has
+    // run calls already: a pool worker that cannot be started under the cap
+    // ends the whole process (the thread library throws in the worker), and
+    // large conversions and OpenCV's own large operations run on the pool.
+    static void StartThreadPool() {
+        const int threads = cv::getNumThreads();
+        cv::parallel_for_(cv::Range(0, 4 * threads), [](const cv::Range &) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }, 4 * threads);
+    }
+
     rlimit saved_{};
     bool set_ = false;
 };
