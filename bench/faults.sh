@@ -15,7 +15,7 @@ build=${TALMO_BUILD_DIR:-$root/build}
 work=${TALMO_E2E_DIR:-$build/e2e}
 calls=${TALMO_FAULTS_CALLS:-20}
 warm=${TALMO_FAULTS_WARM:-20}
-jpg=$work/photo_4k.jpg
+jpg=$work/scene_4k.jpg
 avi=$work/video_1080p.avi
 for f in "$jpg" "$avi"; do
   [ -f "$f" ] || { echo "faults: $f missing (bench/e2e.sh makes it)" >&2; exit 2; }

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -80,11 +81,20 @@ class AddressSpaceCap {
     // run calls already: a pool worker that cannot be started under the cap
     // ends the whole process (the thread library throws in the worker), and
     // large conversions and OpenCV's own large operations run on the pool.
+    // Each worker allocates once too, so that its heap (64 MiB of address
+    // space, reserved at its first allocation) is counted before the cap.
     static void StartThreadPool() {
         const int threads = cv::getNumThreads();
-        cv::parallel_for_(cv::Range(0, 4 * threads), [](const cv::Range &) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }, 4 * threads);
+        // Every stripe waits (a second at most) until all the pool's threads
+        // hold one, so that none is left to start later.
+        std::atomic<int> joined{0};
+        cv::parallel_for_(cv::Range(0, threads), [&](const cv::Range &range) {
+            std::free(std::malloc(64));
+            joined += range.size();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (joined < threads && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }, threads);
     }
 
     rlimit saved_{};
