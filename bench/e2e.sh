@@ -128,6 +128,15 @@ for k = 1:runs
     tic(); video_pipeline(avi); mprintf("video %.6f\n", toc());
 end
 mprintf("frames %d\n", video_pipeline(avi));
+// For the check of what both sides hand over: the colour image as imread gives
+// it and frames 1, 50 and 100 as avireadframe gives them, written losslessly.
+int_imwrite(imread(jpg), "$work/colour_scilab.png");
+s = aviopen(avi);
+for k = 1:100
+    f = avireadframe(s);
+    if or(k == [1 50 100]) then int_imwrite(f, msprintf("$work/frame%d_scilab.png", k)); end
+end
+aviclose(s);
 EOF
 
 py_all=
@@ -147,7 +156,8 @@ done
 printf '%s' "$py_all" >"$work/python.times"
 printf '%s' "$sci_all" >"$work/scilab.times"
 cat "$work"/scilab.profile.* >"$work/scilab.profile"
-"$python" - "$work/python.times" "$work/scilab.times" "$py_png" "$sci_png" "$rounds" "$runs" "$work/scilab.profile" <<'EOF'
+"$python" - "$work/python.times" "$work/scilab.times" "$py_png" "$sci_png" "$rounds" "$runs" "$work/scilab.profile" \
+  "$jpg" "$avi" "$work" <<'EOF'
 import sys, statistics, cv2, numpy as np
 
 def load(path):
@@ -204,5 +214,18 @@ a = cv2.imread(sys.argv[3], cv2.IMREAD_UNCHANGED)
 b = cv2.imread(sys.argv[4], cv2.IMREAD_UNCHANGED)
 same = a is not None and b is not None and a.shape == b.shape and np.array_equal(a, b)
 print("same edges written: %s; frames read: python %d, scilab %d" % ("yes" if same else "no", frames_py, frames_sci))
-sys.exit(0 if same and frames_py == frames_sci else 1)
+
+# The pixels each side hands its script: the decoded JPEG, frames 1, 50, 100.
+def equal(mine, path):
+    theirs = cv2.imread(path, cv2.IMREAD_UNCHANGED)
+    return theirs is not None and theirs.shape == mine.shape and np.array_equal(theirs, mine)
+jpg, avi, work = sys.argv[8], sys.argv[9], sys.argv[10]
+pixels = equal(cv2.imread(jpg, cv2.IMREAD_UNCHANGED), work + "/colour_scilab.png")
+cap, frames_same = cv2.VideoCapture(avi), True
+for k in range(1, 101):
+    ok, frame = cap.read()
+    if k in (1, 50, 100):
+        frames_same = frames_same and ok and equal(frame, "%s/frame%d_scilab.png" % (work, k))
+print("same pixels handed over: image %s, frames 1, 50, 100 %s" % ("yes" if pixels else "no", "yes" if frames_same else "no"))
+sys.exit(0 if same and frames_py == frames_sci and pixels and frames_same else 1)
 EOF

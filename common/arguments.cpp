@@ -79,8 +79,8 @@ IplImage *HypermatrixImage(int pos) {
         return not_hypermatrix();
 
     // A list with the three names but fewer than three elements has no entries to read.
-    const int *header = GetData(pos);
-    if (!header || header[1] < 3) return not_hypermatrix();
+    SciArgData list, entries;
+    if (!GetArgData(pos, 0, &list) || list.m < 3 || !GetArgData(pos, 3, &entries)) return not_hypermatrix();
 
     SciIntMat dims;
     k = 2;
@@ -95,26 +95,25 @@ IplImage *HypermatrixImage(int pos) {
         if (s < 1 || s > INT32_MAX) return not_hypermatrix();
     const int rows = static_cast<int>(size[0]), cols = static_cast<int>(size[1]), channels = static_cast<int>(size[2]);
 
-    // Element 3's type, from the list's stored form.
-    const int type = header[4 + 2 * header[4]];
+    // Element 3 is read where the host holds it (no copy); the host's fetch is
+    // asked only about what it refuses, a complex matrix.
+    const int type = entries.type;
     int depth = 0;
     int64_t count = 0;
-    void *data = nullptr;
+    void *data = const_cast<void *>(entries.data);
+    m = entries.m;
+    n = entries.n;
     k = 3;
     if (type == sci_matrix) {
         int l = 0;
-        if (!getlistrhsvar_(&pos, &k, (char *)"d", &m, &n, &l, 1)) return nullptr;
+        if (entries.it && !getlistrhsvar_(&pos, &k, (char *)"d", &m, &n, &l, 1)) return nullptr;
         depth = IPL_DEPTH_64F;
-        data = stk(l);
     } else if (type == sci_ints) {
-        SciIntMat entries;
-        if (!getlistrhsvar_(&pos, &k, (char *)"I", &m, &n, &entries, 1)) return nullptr;
         depth = SciType2IplType(entries.it);
         if (!depth) {
             PrintUnsupportedInteger(entries.it);
             return nullptr;
         }
-        data = entries.D;
     } else {
         sciprint("The data type of %d'th argument is %d. It can't be converted to an image.\r\n", pos, type);
         return nullptr;
@@ -142,18 +141,28 @@ extern "C" IplImage *Mat2IplImg(int pos) {
     try {
         int m = 0, n = 0, l = 0;
         switch (vartype_(&pos)) {
-        case sci_matrix:
+        // Pixels are read where the host holds them (no copy); the host's fetch
+        // is asked only about what it refuses, a complex matrix.
+        case sci_matrix: {
+            SciArgData d;
+            if (GetArgData(pos, 0, &d) && d.type == sci_matrix && !d.it)
+                return ImageFromHostData(pos, d.m, d.n, 1, IPL_DEPTH_64F, const_cast<void *>(d.data));
             if (!getrhsvar_(&pos, (char *)"d", &m, &n, &l, 1)) return nullptr;
             return ImageFromHostData(pos, m, n, 1, IPL_DEPTH_64F, stk(l));
+        }
         case sci_ints: {
-            SciIntMat im;
-            if (!getrhsvar_(&pos, (char *)"I", &m, &n, reinterpret_cast<int *>(&im), 1)) return nullptr;
-            int depth = SciType2IplType(im.it);
+            SciArgData d;
+            if (!GetArgData(pos, 0, &d) || d.type != sci_ints) {
+                SciIntMat im;
+                if (!getrhsvar_(&pos, (char *)"I", &m, &n, reinterpret_cast<int *>(&im), 1)) return nullptr;
+                d = SciArgData{sci_ints, m, n, im.it, im.D};
+            }
+            int depth = SciType2IplType(d.it);
             if (!depth) {
-                PrintUnsupportedInteger(im.it);
+                PrintUnsupportedInteger(d.it);
                 return nullptr;
             }
-            return ImageFromHostData(pos, m, n, 1, depth, im.D);
+            return ImageFromHostData(pos, d.m, d.n, 1, depth, const_cast<void *>(d.data));
         }
         case sci_mlist:
             return CreateIplImgFromHm(pos);

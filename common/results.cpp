@@ -1,5 +1,6 @@
 // IplImage -> host results: matrices for one channel, hypermatrices for several.
 #include <cstdlib>
+#include <cstring>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
@@ -38,7 +39,26 @@ template <typename PutEntries> int CreateHypermatrix(int pos, int rows, int cols
 
 }  // namespace
 
+namespace {
+
+// The builders' data copied once into the host's own storage, where it has one;
+// -1 when the host keeps results on the stack.
+int CopyIntoHost(int pos, int code, int rows, int cols, int channels, const void *data, size_t element_bytes) {
+    void *direct = nullptr;
+    if (!data || !CreateResultData(pos, code, rows, cols, channels, &direct)) return data ? 0 : -1;
+    if (!direct) return -1;
+    std::memcpy(direct, data, size_t(rows) * size_t(cols) * size_t(channels) * element_bytes);
+    return 1;
+}
+
+}  // namespace
+
 extern "C" int Create2DIntMat(int pos, int rows, int cols, void *data, int subtype) {
+    const int b = talmo_bridge::BytesPerElement(SciType2IplType(subtype));
+    if (b > 0) {
+        const int direct = CopyIntoHost(pos, subtype, rows, cols, 1, data, size_t(b));
+        if (direct >= 0) return direct;
+    }
     SciIntMat m = {rows, cols, subtype, -1, data};
     return createvarfromptr_(&pos, (char *)"I", &rows, &cols, &m, 1) ? 1 : 0;
 }
@@ -48,10 +68,18 @@ extern "C" int Create2DFloatMat(int pos, int rows, int cols, float *data) {
 }
 
 extern "C" int Create2DDoubleMat(int pos, int rows, int cols, double *data) {
+    const int direct = CopyIntoHost(pos, SCI_DOUBLE_CODE, rows, cols, 1, data, sizeof(double));
+    if (direct >= 0) return direct;
     return createvarfromptr_(&pos, (char *)"d", &rows, &cols, &data, 1) ? 1 : 0;
 }
 
 extern "C" int Create3DIntMat(int pos, int rows, int cols, int channels, void *data, int subtype) {
+    // One channel keeps the builder's own form (a hypermatrix with a third dimension of 1).
+    const int b = channels > 1 ? talmo_bridge::BytesPerElement(SciType2IplType(subtype)) : 0;
+    if (b > 0) {
+        const int direct = CopyIntoHost(pos, subtype, rows, cols, channels, data, size_t(b));
+        if (direct >= 0) return direct;
+    }
     return CreateHypermatrix(pos, rows, cols, channels, [&](int k) {
         int wide = cols * channels;
         SciIntMat m = {rows, wide, subtype, -1, data};
@@ -67,6 +95,8 @@ extern "C" int Create3DFloatMat(int pos, int rows, int cols, int channels, float
 }
 
 extern "C" int Create3DDoubleMat(int pos, int rows, int cols, int channels, double *data) {
+    const int direct = channels > 1 ? CopyIntoHost(pos, SCI_DOUBLE_CODE, rows, cols, channels, data, sizeof(double)) : -1;
+    if (direct >= 0) return direct;
     return CreateHypermatrix(pos, rows, cols, channels, [&](int k) {
         int count = rows * cols * channels, one = 1;
         return createlistvarfromptr_(&pos, &k, (char *)"d", &count, &one, &data, 1);
@@ -86,6 +116,13 @@ extern "C" int IplImg2Mat(IplImage *image, int pos) {
         const int B = talmo_bridge::BytesPerElement(image->depth);
         const int code = IplType2SciType(image->depth);
         if (!code) return 0;
+        // Straight into the host's own storage where it has one for this kind.
+        void *direct = nullptr;
+        if (!CreateResultData(pos, code, H, W, N, &direct)) return 1;  // the host reported why
+        if (direct) {
+            ImgData2MatData(image, direct);
+            return 1;
+        }
         size_t bytes = static_cast<size_t>(B) * N * H * W;
         void *buffer = std::malloc(bytes ? bytes : 1);
         if (!buffer) return 0;

@@ -133,6 +133,24 @@ void push_strings(int m, int n, const std::string_view *s);
 void begin_list(int type, int n);
 void end_list();
 void push(const Value &v);
+// Matrices whose elements stay where the caller holds them, valid until invoke
+// returns: the stack gets their stored form with room for the elements, which
+// are copied there only when a handler fetches them through a stack position
+// (GetArgData gives the caller's address instead).  im: null for a real matrix.
+void push_real_at(int m, int n, const double *re, const double *im);
+void push_int_at(int subtype, int m, int n, const void *data);
+// Bytes of such matrices copied onto the stack since begin().
+size_t copied_in_bytes();
+
+// Result storage of the caller's: CreateResultData asks `supply` for a value of
+// the type (Real or Integer) and sub-type (Integer) with those dims (2 or 3) for
+// result position pos, and the bridge writes the elements where it answers; a
+// null answer leaves that result to the builders.  The result's stored form on
+// the stack has room for the elements but they are not copied there: its View
+// points at the caller's storage.  Without a supplier (the default) every
+// result is built on the stack.  Stays set across calls.
+using ResultSupply = void *(*)(void *context, int pos, int type, int subtype, const int *dims, int nd);
+void set_result_storage(ResultSupply supply, void *context);
 
 // Runs the entry with Fin, Rhs = number of arguments pushed (or rhs when given), Lhs.
 Outcome invoke(Entry entry, int fin, int lhs, int rhs = -1000, bool decode = true);

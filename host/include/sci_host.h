@@ -100,6 +100,29 @@ int createvarfromptr_(int *pos, char *letter, int *m, int *n, void *p, unsigned 
 int createlistvarfromptr_(int *pos, int *k, char *letter, int *m, int *n, void *p, unsigned long letter_len);
 int getlistrhsvar_(int *pos, int *k, char *letter, int *m, int *n, void *p, unsigned long letter_len);
 
+/* Pixel data where the host holds it.
+ *
+ * GetArgData: argument pos (k = 0), or element k of the list at pos, as it is
+ * held: its type, rows and columns (a list: its element count), sub-type (real:
+ * 1 when complex; integer: the sub-type) and the address of its elements.  On
+ * the stack for values the host keeps there; where the host keeps a value in
+ * storage of its own, the address is there, and the stack holds only room for
+ * it, filled when a fetch hands out a stack position.  Read only, for this
+ * call.  Nothing is reported; 0 when there is no such argument or element.
+ *
+ * CreateResultData: result pos made by the host in its own storage, a matrix
+ * (channels 1: rows x cols) or hypermatrix (rows x cols x channels) of element
+ * code `code` (integer sub-type, or 64 for doubles), in the stored form the
+ * builders give it; *data is where its elements go, in host order.  Returns 1
+ * with *data null when this host keeps results on the stack only (the caller
+ * then uses the builders), 0 after a failure it reported. */
+typedef struct {
+    int type, m, n, it;
+    const void *data;
+} SciArgData;
+int GetArgData(int pos, int k, SciArgData *out);
+int CreateResultData(int pos, int code, int rows, int cols, int channels, void **data);
+
 int tpconv_(int *typef, int *typet, int *n, void *dx, int *incx, void *dy, int *incy);
 
 int Scierror(int code, const char *fmt, ...);

@@ -50,6 +50,20 @@ Slot g_slots[HOST_MAX_VARS + 1];
 struct OpenList { size_t off; int filled; };
 std::vector<OpenList> g_open_lists;  // driver pushes: lists being filled
 
+// Matrices whose elements are held outside the stack: arguments placed with
+// push_*_at (their room on the stack is filled only when a fetch hands out a
+// stack position) and results made in the caller's storage.
+struct Held {
+    size_t off;           // the matrix's stored form
+    const void *re, *im;  // where its elements are (im: complex arguments)
+    size_t bytes;         // of re, and of im
+    bool on_stack;        // copied into its room
+};
+std::vector<Held> g_held;
+size_t g_copied_in = 0;
+host::raw::ResultSupply g_supply = nullptr;
+void *g_supply_context = nullptr;
+
 std::string g_fname;
 host::Outcome g_outcome;
 bool g_probe = false;        // the runner only records the name
@@ -131,6 +145,30 @@ size_t list_item_off(size_t list_off, int k) {
     int *w = words(list_off);
     return list_off + list_header_doubles(w[1]) + size_t(w[2 + k - 1] - 1);
 }
+
+const Held *held_at(size_t off) {
+    for (const Held &h : g_held)
+        if (h.off == off && !h.on_stack) return &h;
+    return nullptr;
+}
+
+// Copies the elements of every held matrix whose stored form starts in
+// [begin, end) into its room: what a fetch that gives stack positions needs.
+void fill_held(size_t begin, size_t end) {
+    for (Held &h : g_held) {
+        if (h.on_stack || h.off < begin || h.off >= end) continue;
+        int *w = words(h.off);
+        unsigned char *room = w[0] == sci_matrix ? reinterpret_cast<unsigned char *>(stack_.Stk + h.off + 2)
+                                                 : reinterpret_cast<unsigned char *>(w + 4);
+        if (h.bytes) {
+            std::memcpy(room, h.re, h.bytes);
+            if (h.im) std::memcpy(room + h.bytes, h.im, h.bytes);
+        }
+        g_copied_in += h.bytes * (h.im ? 2 : 1);
+        h.on_stack = true;
+    }
+}
+void fill_held(size_t off) { fill_held(off, off + stored_size(off)); }
 
 // Stack index of argument pos, or 0.
 int index_of(int pos) {
@@ -413,7 +451,41 @@ extern "C" int gettype_(int *index) {
 extern "C" int *GetData(int pos) {
     int idx = index_of(pos);
     if (!idx || !g_slots[idx].present) return nullptr;
+    fill_held(g_slots[idx].off);
     return words(g_slots[idx].off);
+}
+
+extern "C" int GetArgData(int pos, int k, SciArgData *out) {
+    int idx = index_of(pos);
+    if (!out || !idx || !g_slots[idx].present || k < 0) return 0;
+    Slot &s = g_slots[idx];
+    size_t off = s.off;
+    if (k > 0) {
+        const int *w = words(off);
+        if ((w[0] != sci_list && w[0] != sci_tlist && w[0] != sci_mlist) || k > w[1]) return 0;
+        off = list_item_off(off, k);
+    } else {
+        // A real fetched with "i" goes back to doubles, as the "d" fetch does.
+        int_to_real(s);
+    }
+    int *w = words(off);
+    const Held *h = held_at(off);
+    *out = SciArgData{w[0], w[1], w[2], 0, nullptr};
+    switch (w[0]) {
+    case sci_matrix:
+        out->it = w[3];
+        out->data = h ? h->re : static_cast<const void *>(stack_.Stk + off + 2);
+        break;
+    case sci_ints:
+        out->it = w[3];
+        out->data = h ? h->re : static_cast<const void *>(w + 4);
+        break;
+    case sci_boolean: out->data = w + 3; break;
+    case sci_list:
+    case sci_tlist:
+    case sci_mlist: out->n = 1; break;
+    }
+    return 1;
 }
 
 // ---------------------------------------------------------------- fetches
@@ -421,6 +493,7 @@ extern "C" int *GetData(int pos) {
 extern "C" int getrhsvar_(int *pos, char *letter, int *m, int *n, int *l, unsigned long) {
     Slot *s = arg_slot(*pos);
     if (!s) return 0;
+    fill_held(s->off);
     int *w = words(s->off);
     switch (letter[0]) {
     case 'd':
@@ -494,6 +567,7 @@ extern "C" int getrhsvar_(int *pos, char *letter, int *m, int *n, int *l, unsign
 extern "C" int getrhscvar_(int *pos, char *letter, int *it, int *m, int *n, int *lr, int *lc, unsigned long) {
     Slot *s = arg_slot(*pos);
     if (!s) return 0;
+    fill_held(s->off);
     int *w = words(s->off);
     if (letter[0] != 'd') {
         Scierror(999, "%s: Unknown type letter '%s'.\n", fname_or_host(), letter);
@@ -520,6 +594,7 @@ extern "C" int getlistrhsvar_(int *pos, int *k, char *letter, int *m, int *n, vo
         return 0;
     }
     size_t off = list_item_off(s->off, *k);
+    fill_held(off);
     int *e = words(off);
     switch (letter[0]) {
     case 'S': {
@@ -648,6 +723,51 @@ extern "C" int createlistvarfromptr_(int *pos, int *k, char *letter, int *m, int
     return 1;
 }
 
+extern "C" int CreateResultData(int pos, int code, int rows, int cols, int channels, void **data) {
+    if (!data) return 0;
+    *data = nullptr;
+    if (!g_supply) return 1;
+    int type = 0, it = 0;
+    if (code == 64) type = sci_matrix;
+    else if (code == I_CHAR || code == I_INT16 || code == I_INT32 || code == I_UCHAR || code == I_UINT16)
+        type = sci_ints, it = code;
+    else return 1;
+    // Empty and oversized values are left to the builders, which know their forms.
+    const uint64_t count = uint64_t(rows) * uint64_t(cols) * uint64_t(channels);
+    if (rows < 1 || cols < 1 || channels < 1 || count > uint64_t(INT_MAX)) return 1;
+    Slot *s = new_slot(pos);
+    if (!s) return 0;
+    int dims[3] = {rows, cols, channels};
+    const int nd = channels > 1 ? 3 : 2;
+    void *p = g_supply(g_supply_context, pos, type == sci_matrix ? host::Real : host::Integer, it, dims, nd);
+    if (!p) return 1;
+    const size_t bytes = size_t(count) * (type == sci_matrix ? sizeof(double) : size_t(host::subtype_bytes(it)));
+    // The stored form the builders make, with room for the elements.
+    size_t off;
+    if (nd == 2) {
+        if (!reserve(size_of_matrix(type, it, count), off)) return 0;
+        put_header(off, type, rows, cols, it);
+        *s = Slot{true, off, false, 0};
+    } else {
+        static const char *names[] = {"hm", "dims", "entries"};
+        int three = 3, one = 1, l = 0, k = 1;
+        if (!createvar_(&pos, (char *)"m", &three, &one, &l, 1) ||
+            !createlistvarfromptr_(&pos, &k, (char *)"S", &one, &three, (void *)names, 1))
+            return 0;
+        SciIntMat d = {1, 3, I_INT32, -1, dims};
+        k = 2;
+        if (!createlistvarfromptr_(&pos, &k, (char *)"I", &one, &three, &d, 1)) return 0;
+        if (!reserve(size_of_matrix(type, it, count), off)) return 0;
+        if (type == sci_ints) put_header(off, type, rows, cols * channels, it);
+        else put_header(off, type, int(count), 1, 0);
+        close_item(s->off, 3);
+        s->list_filled = 3;
+    }
+    g_held.push_back({off, p, nullptr, bytes, false});
+    *data = p;
+    return 1;
+}
+
 // ---------------------------------------------------------------- runner
 
 extern "C" int sci_gateway(char *fname, GatefuncS F) {
@@ -738,6 +858,8 @@ void begin() {
     ensure_stack();
     g_next = 0;
     g_open_lists.clear();
+    g_held.clear();
+    g_copied_in = 0;
     for (auto &s : g_slots) s = Slot{};
     g_pushed = 0;
     g_outcome = Outcome{};
@@ -769,6 +891,33 @@ void *push_int(int subtype, int m, int n) {
     put_header(off, sci_ints, m, n, subtype);
     finish_item(off);
     return words(off) + 4;
+}
+
+void push_real_at(int m, int n, const double *re, const double *im) {
+    if (!valid_size(m, n)) throw std::invalid_argument("negative size");
+    start_item();
+    uint64_t mn = uint64_t(m) * uint64_t(n);
+    size_t off = reserve_or_throw(size_of_matrix(sci_matrix, im ? 1 : 0, mn));
+    put_header(off, sci_matrix, m, n, im ? 1 : 0);
+    g_held.push_back({off, re, im, size_t(mn) * sizeof(double), false});
+    finish_item(off);
+}
+
+void push_int_at(int subtype, int m, int n, const void *data) {
+    if (!valid_size(m, n) || !subtype_bytes(subtype)) throw std::invalid_argument("bad integer matrix");
+    start_item();
+    uint64_t mn = uint64_t(m) * uint64_t(n);
+    size_t off = reserve_or_throw(size_of_matrix(sci_ints, subtype, mn));
+    put_header(off, sci_ints, m, n, subtype);
+    g_held.push_back({off, data, nullptr, size_t(mn) * size_t(subtype_bytes(subtype)), false});
+    finish_item(off);
+}
+
+size_t copied_in_bytes() { return g_copied_in; }
+
+void set_result_storage(ResultSupply supply, void *context) {
+    g_supply = supply;
+    g_supply_context = supply ? context : nullptr;
 }
 
 int *push_bool(int m, int n) {
@@ -863,6 +1012,10 @@ View view_at(size_t off) {
         v.it = w[3];
         v.data = stack_.Stk + off + 2;
         if (v.it) v.imag = stack_.Stk + off + 2 + size_t(v.rows) * size_t(v.cols);
+        if (const Held *h = held_at(off)) {
+            v.data = h->re;
+            if (v.it) v.imag = static_cast<const double *>(h->im);
+        }
         break;
     case sci_boolean:
         v.rows = w[1];
@@ -874,6 +1027,7 @@ View view_at(size_t off) {
         v.cols = w[2];
         v.it = w[3];
         v.data = w + 4;
+        if (const Held *h = held_at(off)) v.data = h->re;
         break;
     case sci_strings: {
         v.rows = w[1];

@@ -16,6 +16,8 @@
 #define gettype_ talmo_standin_gettype_
 #define check_dims talmo_standin_check_dims
 #define GetData talmo_standin_GetData
+#define GetArgData talmo_standin_GetArgData
+#define CreateResultData talmo_standin_CreateResultData
 #define createvar_ talmo_standin_createvar_
 #define createvarfromptr_ talmo_standin_createvarfromptr_
 #define createlistvarfromptr_ talmo_standin_createlistvarfromptr_

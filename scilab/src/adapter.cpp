@@ -1,10 +1,13 @@
 // The toolbox inside Scilab 6: addinter calls libtalmo(name) for each primitive,
 // and every call of a primitive comes through talmo_call, which places Scilab's
 // arguments on the stand-in's stack, runs libtalmo_ as the old interpreter did,
-// and turns the variables named in LhsVar back into Scilab values.  Each value is
-// copied once in each direction: straight from Scilab's storage into the stack,
-// and from the stack into the new Scilab variable (strings, which Scilab keeps
-// as wide characters, are made UTF-8 on the way in).
+// and turns the variables named in LhsVar back into Scilab values.  Pixel data
+// is not copied on the way: numeric matrices are placed with their elements
+// left in Scilab's storage (the bridge reads them there), and the images the
+// bridge returns are made here as Scilab values of their final type and
+// dimensions, which the bridge fills straight from the image.  Other values
+// are copied once in each direction (strings, which Scilab keeps as wide
+// characters, are made UTF-8 on the way in).
 //
 // This file is compiled without the stand-in's private names, so Scierror,
 // sciprint and the api_scilab calls here are Scilab's own.
@@ -131,9 +134,7 @@ void push_doubles(void *api, int *addr) {
         else check(getHypermatOfDouble(api, addr, &dims, &nd, &re));
         size_t count = element_count(dims, nd);
         begin_hypermatrix(dims, nd);
-        double *d = host::raw::push_real(checked_int(count), 1, complex);
-        if (count) std::memcpy(d, re, count * sizeof(double));
-        if (complex && count) std::memcpy(d + count, im, count * sizeof(double));
+        host::raw::push_real_at(checked_int(count), 1, re, complex ? im : nullptr);
         host::raw::end_list();
         return;
     }
@@ -141,10 +142,7 @@ void push_doubles(void *api, int *addr) {
     double *re = nullptr, *im = nullptr;
     if (complex) check(getComplexMatrixOfDouble(api, addr, &m, &n, &re, &im));
     else check(getMatrixOfDouble(api, addr, &m, &n, &re));
-    size_t count = size_t(m) * size_t(n);
-    double *d = host::raw::push_real(m, n, complex);
-    if (count) std::memcpy(d, re, count * sizeof(double));
-    if (complex && count) std::memcpy(d + count, im, count * sizeof(double));
+    host::raw::push_real_at(m, n, re, complex ? im : nullptr);
 }
 
 void push_booleans(void *api, int *addr) {
@@ -172,17 +170,14 @@ void push_integers(void *api, int *addr) {
         const void *src = int_hypermat_data(api, addr, prec, &dims, &nd);
         size_t count = element_count(dims, nd);
         begin_hypermatrix(dims, nd);
-        void *d = host::raw::push_int(prec, checked_int(count), 1);
-        if (count) std::memcpy(d, src, count * size_t(host::subtype_bytes(prec)));
+        host::raw::push_int_at(prec, checked_int(count), 1, src);
         host::raw::end_list();
         return;
     }
     int m = 0, n = 0;
     check(getMatrixOfIntegerPrecision(api, addr, &prec));
     const void *src = int_matrix_data(api, addr, prec, &m, &n);
-    void *d = host::raw::push_int(prec, m, n);
-    size_t count = size_t(m) * size_t(n);
-    if (count) std::memcpy(d, src, count * size_t(host::subtype_bytes(prec)));
+    host::raw::push_int_at(prec, m, n, src);
 }
 
 void push_strings(void *api, int *addr) {
@@ -467,6 +462,68 @@ void create_value(void *api, int pos, const View &v) {
     throw AdapterError("the toolbox returned a value of unknown type " + std::to_string(v.type));
 }
 
+// ------------------------------------------------------------ results made in place
+
+// What one call has made in Scilab's storage for the bridge: each value's data
+// address and its Scilab position.  Positions are taken in order after the
+// inputs, so that none is made twice.
+struct CallResults {
+    void *api;
+    int next;  // the next free output position
+    std::vector<std::pair<const void *, int>> made;
+};
+
+
+// The stand-in asks for a result's storage: the Scilab value of the final type
+// and dims (an N-D array made as a column and given its dims, which moves no
+// data), whose elements the bridge writes.  Null when Scilab refuses: the
+// bridge then builds the result on the stack as before.
+void *supply_result(void *context, int, int type, int subtype, const int *dims, int nd) {
+    CallResults &call = *static_cast<CallResults *>(context);
+    try {
+        const size_t count = element_count(dims, nd);
+        const int rows = nd == 2 ? dims[0] : checked_int(count), cols = nd == 2 ? dims[1] : 1;
+        const int pos = call.next;
+        void *p = nullptr;
+        size_t bytes = 0;
+        if (type == host::Real) {
+            double *d = nullptr;
+            check(allocMatrixOfDouble(call.api, pos, rows, cols, &d));
+            p = d;
+            bytes = sizeof(double);
+        } else {
+            p = alloc_integers(call.api, pos, rows, cols, subtype);
+            bytes = size_t(host::subtype_bytes(subtype));
+        }
+        ++call.next;
+        if (nd > 2) {
+            int *addr = nullptr;
+            check(getVarAddressFromPosition(call.api, pos, &addr));
+            check(reshapeArray(call.api, addr, const_cast<int *>(dims), nd));
+            // Where the elements are once the dims are given.
+            int *d = nullptr, n = 0;
+            double *re = nullptr;
+            if (type == host::Real) check(getHypermatOfDouble(call.api, addr, &d, &n, &re)), p = re;
+            else p = const_cast<void *>(int_hypermat_data(call.api, addr, subtype, &d, &n));
+        }
+        talmo_bridge::AdviseHugePages(p, count * bytes);
+        call.made.push_back({p, pos});
+        return p;
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+// The position of a result made in place, or 0.
+int made_position(const CallResults &call, const View &v) {
+    const View *data = &v;
+    if (v.type == host::MList && v.items.size() == 3) data = &v.items[2];
+    if (data->type != host::Real && data->type != host::Integer) return 0;
+    for (const auto &[p, pos] : call.made)
+        if (p == data->data) return pos;
+    return 0;
+}
+
 // ------------------------------------------------------------ one call
 
 // The toolbox's texts end their lines with "\r\n".  Scilab splits a message into
@@ -511,6 +568,11 @@ int run(const char *fname, void *api) {
             throw AdapterError("input argument #" + std::to_string(pos) + ": " + e.what());
         }
     }
+    CallResults call{api, nin + 1, {}};
+    host::raw::set_result_storage(supply_result, &call);
+    struct Unset {
+        ~Unset() { host::raw::set_result_storage(nullptr, nullptr); }
+    } unset;
     host::Outcome outcome = host::raw::invoke(libtalmo_, fin, nout, -1000, /*decode=*/false);
 
     if (!outcome.errors.empty()) {
@@ -523,8 +585,11 @@ int run(const char *fname, void *api) {
 
     std::vector<View> results = host::raw::result_views();
     for (size_t k = 0; k < results.size(); ++k) {
-        int pos = nin + static_cast<int>(k) + 1;
-        create_value(api, pos, results[k]);
+        int pos = made_position(call, results[k]);
+        if (!pos) {
+            pos = call.next++;
+            create_value(api, pos, results[k]);
+        }
         AssignOutputVariable(api, static_cast<int>(k) + 1) = pos;
     }
     if (results.empty()) AssignOutputVariable(api, 1) = 0;
@@ -586,8 +651,9 @@ extern "C" __attribute__((visibility("default"))) int libtalmo(wchar_t *name) {
         host::set_print_sink(forward_print);
         // Scilab clones every argument of a stack gateway, in case the gateway
         // writes into it, unless its module is listed as taking references.
-        // The adapter only reads its arguments (they are copied into the
-        // stand-in's stack), so the clone would be a second copy of each image.
+        // Nothing writes into Scilab's storage of an argument (a handler that
+        // fetches one gets the stand-in's copy on its stack), so the clone
+        // would be a second copy of each image.
         addReferenceModule(kModule);
         first = false;
     }
