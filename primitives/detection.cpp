@@ -19,6 +19,13 @@ namespace {
 cv::CascadeClassifier *LoadedCascade = nullptr;
 char LoadedCascadeName[TALMO_PATH_MAX];
 
+// The cascade goes with the library (Scilab unloads it when it quits, and a
+// library unloaded during a session would lose it for good).
+__attribute__((destructor)) void ReleaseCascadeAtUnload() {
+    delete LoadedCascade;
+    LoadedCascade = nullptr;
+}
+
 // Reads the cascade named `name` from the toolbox's etc directory into
 // LoadedCascade; leaves it null when the file cannot be read.  A name or path
 // that does not fit its buffer is a failed load too: cutting it would read

@@ -15,6 +15,9 @@ namespace {
 // released otherwise: it lives until the process ends.
 BGStatModel *BackgroundModel = nullptr;
 
+// The model goes with the library (unloaded when Scilab quits).
+__attribute__((destructor)) void ReleaseModelAtUnload() { ReleaseBGStatModel(&BackgroundModel); }
+
 typedef BGStatModel *(*BGModelCreator)(const cv::Mat &first_frame);
 
 struct BGMethod {

@@ -22,6 +22,14 @@ struct TrackerState {
 TrackerState MeanShiftState = {cv::Rect(), nullptr};
 TrackerState CamShiftState = {cv::Rect(), nullptr};
 
+// The histograms go with the library (unloaded when Scilab quits).
+__attribute__((destructor)) void ReleaseHistogramsAtUnload() {
+    for (TrackerState *state : {&MeanShiftState, &CamShiftState}) {
+        delete state->ObjectHistogram;
+        state->ObjectHistogram = nullptr;
+    }
+}
+
 // The two primitives differ only in the search and in the angle at the end of
 // the result.
 enum TrackerSearch { MEAN_SHIFT, CAM_SHIFT };

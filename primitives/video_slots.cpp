@@ -49,6 +49,13 @@ void ReleaseVideoSlot(int index) {
     std::memset(slot.fileName, 0, sizeof slot.fileName);
 }
 
+// Scilab unloads the library when it quits.  Streams still open then are closed
+// here: a writer's file is only finished (headers, index) when the writer is
+// released, and one left open would stay empty.
+__attribute__((destructor)) static void ReleaseVideoSlotsAtUnload() {
+    for (int i = 0; i < MAX_VIDEO_SLOTS; ++i) ReleaseVideoSlot(i);
+}
+
 VideoCaptureStream *SlotCapture(int index) {
     const VideoSlot &slot = VideoSlots[index];
     return slot.handle && slot.kind == VIDEO_CAPTURE ? static_cast<VideoCaptureStream *>(slot.handle) : nullptr;

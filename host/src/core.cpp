@@ -91,6 +91,13 @@ void ensure_stack() {
     }
 }
 
+// The stack goes with the library that holds it: the Scilab 6 build has the
+// stand-in inside libtalmo, which Scilab unloads when it quits (or on ulink).
+__attribute__((destructor)) void release_stack() {
+    std::free(stack_.Stk);
+    stack_.Stk = nullptr;
+}
+
 int *words(size_t off) { return reinterpret_cast<int *>(stack_.Stk + off); }
 const char *fname_or_host() { return g_fname.empty() ? "host" : g_fname.c_str(); }
 
