@@ -81,17 +81,21 @@ TALMO_GATEWAY(sci_imhist) {
         double *counts = CreateDoubles(env, fname, bins, 1, &counts_var);
         if (!counts) return STATUS_ERROR;
         CountBins(ElemOf(im.cls), im.data, im.elements(), lo, hi, bins, counts);
+        const bool plot = nout == 0 && CanPlot(env);
+        if (!plot) out[0] = counts_var;
+        // The bin centres only when asked for or plotted: a value made and not
+        // returned would never be freed.
+        if (nout < 2 && !plot) return STATUS_OK;
         double *x = CreateDoubles(env, fname, bins, 1, &x_var);
         if (!x) return STATUS_ERROR;
         // linspace(lo, hi, n): one bin sits at hi
         for (int k = 0; k < bins; ++k) x[k] = bins > 1 ? lo + (hi - lo) * k / (bins - 1) : hi;
-        if (nout == 0 && CanPlot(env)) {
+        if (plot) {
             scilabVar args[2] = {x_var, counts_var};
             if (scilab_call(env, L"plot2d3", 2, args, 0, nullptr) != STATUS_OK) return STATUS_ERROR;
             return STATUS_OK;
         }
-        out[0] = counts_var;
-        if (nout > 1) out[1] = x_var;
+        out[1] = x_var;
         return STATUS_OK;
     });
 }
