@@ -263,10 +263,11 @@ class Gen:
         return nout, args
 
 
+# Not here: x = o' and fieldnames(o), where Scilab itself leaks the operand when
+# it has no overload (t = tlist(["mytype", "a"], 1); execstr("t''", "errcatch")).
 OBJECT_OPS = ["disp(%(o)s)", "x = %(o)s.%(f)s", "x = %(o)s; x.%(f)s = %(v)s", "x = %(o)s(1)", "x = %(o)s(%(v)s)",
               "x = %(o)s == %(o)s", "x = [%(o)s, %(o)s]", "x = size(%(o)s)", "x = string(%(o)s)", "x = typeof(%(o)s)",
-              "x = %(o)s + 1", "x = list(%(o)s)", "x = isempty(%(o)s)", "x = %(o)s'", "x = %(o)s(:)",
-              "x = fieldnames(%(o)s)", "x = %(o)s.%(f)s(2)", "x = sci2exp(%(o)s)", "x = inttype(%(o)s)",
+              "x = %(o)s + 1", "x = list(%(o)s)", "x = isempty(%(o)s)", "x = %(o)s(:)", "x = %(o)s.%(f)s(2)", "x = sci2exp(%(o)s)", "x = inttype(%(o)s)",
               "clear x; x = %(o)s; clear x", "x = %(o)s <> 1", "x = {%(o)s}", "x = struct(\"a\", %(o)s)"]
 FIELDS = ["Name", "Path", "Width", "Height", "FrameRate", "NumFrames", "Duration", "CurrentTime", "BitsPerPixel",
           "VideoFormat", "FileFormat", "Quality", "FrameCount", "Filename", "ColorChannels", "x", "NumTrainingFrames",

@@ -8,6 +8,10 @@
 #include "image_args.hpp"
 #include "src/histogram.hpp"
 
+extern "C" {
+#include "configvariable_interface.h"
+}
+
 using namespace talmo_user;
 
 namespace {
@@ -41,12 +45,10 @@ ElemType ElemOf(PixelClass cls) {
 
 // In the full Scilab, a call without outputs draws the counts as vertical
 // lines (MATLAB's stem plot); scilab-cli has no figures.
-bool CanPlot(scilabEnv env) {
-    scilabVar mode = nullptr;
-    if (scilab_call(env, L"getscilabmode", 0, nullptr, 1, &mode) != STATUS_OK || !mode) return false;
-    wchar_t *m = nullptr;
-    return scilab_getType(env, mode) == sci_strings && scilab_getString(env, mode, &m) == STATUS_OK && m &&
-           std::wstring(m) != L"NWNI";
+bool CanPlot(scilabEnv) {
+    // Asked of the interpreter directly: a value made by scilab_call for the
+    // answer would never be freed.
+    return getScilabMode() != SCILAB_NWNI;
 }
 
 }  // namespace

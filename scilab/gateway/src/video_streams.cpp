@@ -1,6 +1,8 @@
 #include "video_streams.hpp"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -286,7 +288,13 @@ FrameWriter::FrameWriter(const std::string &path, const std::string &codec, doub
     fourcc_ = cv::VideoWriter::fourcc(found->fourcc[0], found->fourcc[1], found->fourcc[2], found->fourcc[3]);
 }
 
-FrameWriter::~FrameWriter() { close(); }
+FrameWriter::~FrameWriter() {
+    try {
+        close();
+    } catch (const std::exception &) {
+        // a writer dropped without closeVideo has nobody to tell
+    }
+}
 
 void FrameWriter::write(const cv::Mat &frame) {
     if (closed_) throw Failure("The writer of " + path_ + " is closed.");
@@ -309,20 +317,40 @@ void FrameWriter::write(const cv::Mat &frame) {
                       std::to_string(size_.height) + " (set by the first frame).");
     if (!colour_ && frame.channels() == 3)
         throw Failure("An RGB frame refused: " + path_ + " was started with a grey frame and holds grey frames.");
+    if (write_error_) throw WriteFailure();
+    const cv::Mat *out = &frame;
     if (colour_ && frame.channels() == 1) {
         cv::cvtColor(frame, widened_, cv::COLOR_GRAY2BGR);
-        writer_.write(widened_);
-    } else {
-        writer_.write(frame);
+        out = &widened_;
+    }
+    errno = 0;
+    writer_.write(*out);
+    if (IsWriteError(errno)) {
+        write_error_ = errno;
+        throw WriteFailure();
     }
     ++frames_;
 }
 
+// OpenCV's write() reports nothing: a refused write shows only in errno.
+bool FrameWriter::IsWriteError(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == EROFS; }
+
+std::runtime_error FrameWriter::WriteFailure() const {
+    return Failure("Can not write to " + path_ + ": " + std::strerror(write_error_) + "; the " +
+                   std::to_string(frames_) + " frames written before are kept.");
+}
+
 void FrameWriter::close() {
     if (closed_) return;
+    errno = 0;
     writer_.release();   // writes the index: every frame written is in the file
+    const int e = errno;
     widened_.release();
     closed_ = true;
+    if (!write_error_ && IsWriteError(e)) {
+        write_error_ = e;
+        throw Failure("Can not finish " + path_ + ": " + std::strerror(e) + ".");
+    }
 }
 
 }  // namespace talmo_user

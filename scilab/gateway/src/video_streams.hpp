@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,7 +123,11 @@ public:
     // frame: 8UC3 (BGR) or 8UC1.  A grey frame makes a grey file when it is the
     // first; later grey frames in a colour file are widened, colour frames in a
     // grey file refused.
+    // A write the disk refuses (full, I/O error: errno after the call, as the
+    // muxer leaves it) throws, and so does every later write: the muxer drops
+    // them.  The frames written before stay in the file.
     void write(const cv::Mat &frame);
+    // Throws when the file could not be finished (its index not written).
     void close();
     bool closed() const { return closed_; }
 
@@ -142,7 +147,11 @@ private:
     bool colour_ = true;
     long frames_ = 0;
     bool closed_ = false;
+    int write_error_ = 0;   // errno of the first write the disk refused
     cv::Mat widened_;
+
+    static bool IsWriteError(int e);
+    std::runtime_error WriteFailure() const;
 };
 
 // The codecs FrameWriter takes, for messages: "XVID", "MJPG" or "FFV1".
