@@ -338,10 +338,11 @@ def main():
             # What Scilab itself does with the toolbox's objects: display, fields,
             # indexing, comparison, concatenation, conversion.
             o = "fuzz_obj(%d)" % rng.randint(1, 8)
+            # Plain values only: Scilab itself leaks the index of a failed extraction
+            # when it is a list, a typed list (a rational too) or a 64-bit integer
+            # (a = 1; a(list(2))): not the toolbox's to find.
             v = g.value()
-            while "list(" in v:
-                # Scilab itself leaks the index of a failed extraction when it is a list
-                # (a = 1; a(list(2))): not the toolbox's to find.
+            while any(k in v for k in ("list(", "%s", "%z", "int64", "struct", "{")):
                 v = g.value()
             op = rng.choice(OBJECT_OPS) % {"o": o, "f": rng.choice(FIELDS), "v": v}
             if a.trace:
