@@ -7,6 +7,10 @@
 
 #include "bridge_internal.h"
 
+#ifndef TALMO_HOST_GENERATION
+#error "built once per host generation: TALMO_HOST_GENERATION must be set"
+#endif
+
 using talmo_bridge::TryCreateImage;
 
 void IplImageDeleter::operator()(IplImage *image) const {
@@ -32,11 +36,20 @@ IplImage *ImageFromHostData(int pos, int rows, int cols, int channels, int depth
     return image;
 }
 
-// The strings of a hypermatrix's first element, freed however this host wants.
+// The strings of a hypermatrix's first element, freed the way this host
+// generation wants (the reason this file is built once per generation).
 struct HostStrings {
     char **strings = nullptr;
     int count = 0;
-    ~HostStrings() { FreeHostStrings(strings, count); }
+    ~HostStrings() {
+        if (!strings) return;
+#if TALMO_HOST_GENERATION == 1
+        for (int i = 0; i < count; ++i) MyFree(strings[i], "common", __LINE__);
+        MyFree(strings, "common", __LINE__);
+#else
+        FreeRhsSVar(strings);
+#endif
+    }
 };
 
 // Element i of an integer matrix, read by the width of its own sub-type.

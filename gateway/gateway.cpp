@@ -1,6 +1,10 @@
 // libtalmo_: the interpreter's one entry into the library.
 #include "gateway.h"
 
+#ifndef TALMO_HOST_GENERATION
+#error "built once per host generation: TALMO_HOST_GENERATION must be set"
+#endif
+
 #include <opencv2/core/utils/logger.hpp>
 
 const TalmoGatewayEntry TalmoGatewayTable[TALMO_PRIMITIVE_COUNT] = {

@@ -4,6 +4,7 @@
 #define TALMO_GATEWAY_H
 
 #include "sci_host.h"
+#include "primitives.h"
 
 #define TALMO_API __attribute__((visibility("default")))
 
@@ -23,7 +24,6 @@ typedef struct {
     const char *name;
 } TalmoGatewayEntry;
 
-#define TALMO_PRIMITIVE_COUNT 32
 TALMO_EXTERN_C const TalmoGatewayEntry TalmoGatewayTable[TALMO_PRIMITIVE_COUNT];
 
 TALMO_EXTERN_C TALMO_API int libtalmo_(void);
@@ -31,18 +31,6 @@ TALMO_EXTERN_C TALMO_API int libtalmo_(void);
 // ToolboxRoot: the toolbox's root directory, set by talmo_init.
 #define TALMO_PATH_MAX 2048
 TALMO_EXTERN_C char ToolboxRoot[TALMO_PATH_MAX];
-
-// Frees a string array handed out by an "S" fetch, the way this host generation wants.
-static inline void FreeHostStrings(char **strings, int count) {
-    if (!strings) return;
-#if TALMO_HOST_GENERATION == 1
-    for (int i = 0; i < count; ++i) MyFree(strings[i], "common", __LINE__);
-    MyFree(strings, "common", __LINE__);
-#else
-    (void)count;
-    FreeRhsSVar(strings);
-#endif
-}
 
 // Fetches string argument `pos` into `text` (the host's own characters, valid
 // for this call); 0 when the fetch failed, which the host has reported already.

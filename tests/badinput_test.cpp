@@ -112,7 +112,6 @@ std::string video_directory() {
     return path;
 }
 const char *kCascade = "haarcascade_frontalface_default.xml";
-std::string toolbox_root() { return source_path("scilab"); }
 
 // Nothing a bad call made may stay open.
 void close_all() { call("avicloseall", {}, 0); }

@@ -20,7 +20,6 @@ namespace {
 const char kFace[] = "haarcascade_frontalface_alt.xml";
 const char kPhoto[] = "scilab/demos/data/astronaut.jpg";
 
-std::string toolbox_root() { return source_path("scilab"); }
 std::string cascade_source(const std::string &name = kFace) { return toolbox_root() + "/etc/" + name; }
 
 void init(const std::string &root) {

@@ -312,7 +312,7 @@ TEST_F(Video, TalmoInitClosesAndClearsSlotOneOnly) {
     ASSERT_EQ(slot_of(call("aviopen", {Value::string(fixture())})), 2);
     ASSERT_EQ(avifile(scratch("init-third.avi")), 3);
     for (int i = 0; i < 5; ++i) ASSERT_EQ(addframe(1, to_host(pattern(i))).ret, 0);
-    Outcome init = call("talmo_init", {Value::string(source_path("scilab"))}, 0);
+    Outcome init = call("talmo_init", {Value::string(toolbox_root())}, 0);
     ASSERT_EQ(init.ret, 0);
     EXPECT_TRUE(init.errors.empty());
     EXPECT_EQ(listed(), (std::vector<double>{2, 3}));

@@ -14,6 +14,7 @@
 #include "host_driver.hpp"
 #include "huge_pages.h"
 #include "pixel_order.h"
+#include "primitives.h"
 
 #include <chrono>
 #include <cstdio>
@@ -36,18 +37,17 @@ extern "C" {
 #include "configvariable_interface.h"
 }
 
-// The gateway table and entry, as the library defines them (layout only: the
-// adapter needs the names, in order).
+// The primitives' names in table order, from the library's one list; the entry.
 namespace {
-struct GatewayEntry {
-    void *runner;
-    void *handler;
-    const char *name;
+constexpr const char *kPrimitiveNames[] = {
+#define TALMO_PRIMITIVE(fin, name, handler) name,
+#include "primitives.def"
+#undef TALMO_PRIMITIVE
 };
-constexpr int kPrimitives = 32;
+constexpr int kPrimitives = int(sizeof kPrimitiveNames / sizeof kPrimitiveNames[0]);
+static_assert(kPrimitives == TALMO_PRIMITIVE_COUNT, "one list, one count");
 }  // namespace
 
-extern "C" const GatewayEntry TalmoGatewayTable[kPrimitives];
 extern "C" int libtalmo_(void);
 
 namespace {
@@ -69,7 +69,7 @@ void check(SciErr err) {
 int fin_of(const char *name) {
     if (!name) return 0;
     for (int i = 0; i < kPrimitives; ++i)
-        if (TalmoGatewayTable[i].name && std::strcmp(TalmoGatewayTable[i].name, name) == 0) return i + 1;
+        if (std::strcmp(kPrimitiveNames[i], name) == 0) return i + 1;
     return 0;
 }
 

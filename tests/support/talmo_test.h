@@ -30,6 +30,11 @@ std::string scratch(const std::string &file_name);
 // Where the sources are (fixtures, scripts).
 std::string source_path(const std::string &relative);
 
+// The toolbox tree the build makes (the root talmo_init is given: etc/ holds the
+// cascades and the generated primitives.txt), and a path inside it.
+std::string toolbox_root();
+std::string toolbox_path(const std::string &relative);
+
 // The host generation this executable was built against.
 int generation();
 

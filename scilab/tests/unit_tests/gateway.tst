@@ -6,13 +6,10 @@
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
 
-// ---- the loader: 32 primitives, the root that holds etc/, a second exec is harmless
-names = ["talmotest" "talmo_init" "imread" "int_imwrite" "imfinfo" "aviinfo" "aviopen" ..
-         "camopen" "avifile" "aviclose" "avicloseall" "avilistopened" "avireadframe" ..
-         "addframe" "int_imresize" "int_imabsdiff" "int_imadd" "int_imsubtract" ..
-         "int_immultiply" "int_imdivide" "imfilter" "filter2" "mat2utfimg" "int_canny" ..
-         "int_sobel" "int_cvtcolor" "ind2rgb" "detectobjects" "camshift" "meanshift" ..
-         "detectforeground" "impyramid"];
+// ---- the loader: every primitive of the generated list, the root that holds
+// etc/, a second exec is harmless (also with the session's names protected)
+names = mgetl(TALMO_ROOT + "/etc/primitives.txt");
+assert_checktrue(size(names, "*") >= 32);
 for k = 1:size(names, "*")
     assert_checkequal([names(k), string(exists(names(k)))], [names(k), "1"]);
     execstr("t = type(" + names(k) + ");");
@@ -20,8 +17,16 @@ for k = 1:size(names, "*")
 end
 assert_checktrue(isfile(TALMO_ROOT + "/etc/haarcascade_frontalface_alt.xml"));
 assert_checkfalse(or(part(TALMO_ROOT, length(TALMO_ROOT)) == ["/", "\"]));
-exec(TALMO_ROOT + "/loader.sce", -1);
+loader = getenv("TALMO_LOADER");
+root = TALMO_ROOT;
+exec(loader, -1);
 assert_checktrue(exists("imfinfo") == 1);
+assert_checkequal(TALMO_ROOT, root);
+predef("all");
+exec(loader, -1);
+assert_checkequal(TALMO_ROOT, root);
+assert_checkequal(imfinfo(TALMO_ROOT + "/demos/data/scene.png").Width, 640);
+predef("clear");
 
 // ---- imfinfo on the sample scene: a typed record "V" read by field names
 photo = TALMO_ROOT + "/demos/data/scene.png";
@@ -90,7 +95,7 @@ printed = mgetl(log);
 assert_checkequal(printed, ["This data type can''t be converted to an image."; "NULL image"]);
 
 // ---- a stand-in stack too small for the arguments: an error, not a crash
-cmd = "TALMO_STACK_BYTES=65536 scilab-cli -nb -quit -e ""exec(''" + TALMO_ROOT + "/loader.sce'', -1); " + ..
+cmd = "TALMO_STACK_BYTES=65536 scilab-cli -nb -quit -e ""exec(''" + loader + "'', -1); " + ..
       "r = execstr(''imfinfo(string(zeros(1, 20000)))'', ''errcatch''); mprintf(''%d|%s\n'', r, lasterror()); exit(0);"" 2>&1";
 [out, status] = unix_g(cmd);
 assert_checkequal(status, 0);
