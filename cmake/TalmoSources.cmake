@@ -25,7 +25,8 @@ set(TALMO_INCLUDES ${TALMO_ROOT_DIR}/gateway ${TALMO_ROOT_DIR}/common ${TALMO_RO
 
 set(HOST_INCLUDE ${TALMO_ROOT_DIR}/host/include)
 set(HOST_SRC ${TALMO_ROOT_DIR}/host/src)
-set(HOST_CORE_SOURCES ${HOST_SRC}/core.cpp ${HOST_SRC}/value.cpp)
+set(HOST_CORE_SOURCES ${HOST_SRC}/stored_forms.cpp ${HOST_SRC}/operations.cpp ${HOST_SRC}/driver.cpp
+  ${HOST_SRC}/value.cpp)
 set(HOST_OUTPUT_SOURCES ${HOST_SRC}/output_stream.cpp)
 set(HOST_INTEGER_SOURCES ${HOST_SRC}/integer.cpp)
 set(HOST_INTERSCI_SOURCES ${HOST_SRC}/intersci.cpp)

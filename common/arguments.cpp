@@ -13,10 +13,6 @@
 
 using talmo_bridge::TryCreateImage;
 
-void IplImageDeleter::operator()(IplImage *image) const {
-    if (image) cvReleaseImage(&image);
-}
-
 namespace {
 
 void PrintUnsupportedInteger(int subtype) {
@@ -87,8 +83,8 @@ IplImage *HypermatrixImage(int pos) {
         sciprint("The %d'th argument is not a hypermatrix.\r\n", pos);
         return nullptr;
     };
-    if (m != 1 || n != 3 || std::strcmp(names.strings[0], "hm") || std::strcmp(names.strings[1], "dims") ||
-        std::strcmp(names.strings[2], "entries"))
+    if (m != 1 || n != 3 || std::strcmp(names.strings[0], HostHypermatrixNames[0]) ||
+        std::strcmp(names.strings[1], HostHypermatrixNames[1]) || std::strcmp(names.strings[2], HostHypermatrixNames[2]))
         return not_hypermatrix();
 
     // A list with the three names but fewer than three elements has no entries to read.

@@ -49,6 +49,13 @@ void ReleaseVideoSlot(int index) {
     std::memset(slot.fileName, 0, sizeof slot.fileName);
 }
 
+void ClearVideoSlot(int index) {
+    // Zeroing an open slot would lose its stream (a writer's file never finished),
+    // so the stream is closed first.
+    ReleaseVideoSlot(index);
+    std::memset(&VideoSlots[index], 0, sizeof VideoSlots[index]);
+}
+
 VideoCaptureStream *SlotCapture(int index) {
     const VideoSlot &slot = VideoSlots[index];
     return slot.handle && slot.kind == VIDEO_CAPTURE ? static_cast<VideoCaptureStream *>(slot.handle) : nullptr;

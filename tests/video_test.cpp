@@ -14,7 +14,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
-#include "../primitives/video_slots.h"
+#include "video_slots.h"
 
 using namespace talmo_test;
 using host::Value;

@@ -14,6 +14,7 @@
 #include "host_driver.hpp"
 #include "huge_pages.h"
 #include "pixel_order.h"
+#include "hypermatrix_names.h"
 #include "primitives.h"
 
 #include <chrono>
@@ -116,7 +117,8 @@ const void *int_hypermat_data(void *api, int *addr, int prec, int **dims, int *n
 
 // The first two elements of an "hm" list: the names and the int32 dims.
 void begin_hypermatrix(const int *dims, int nd) {
-    static const std::string_view names[3] = {"hm", "dims", "entries"};
+    static const std::string_view names[3] = {HostHypermatrixNames[0], HostHypermatrixNames[1],
+                                              HostHypermatrixNames[2]};
     host::raw::begin_list(host::MList, 3);
     host::raw::push_strings(1, 3, names);
     int *d = static_cast<int *>(host::raw::push_int(host::Int32, 1, nd));
@@ -238,7 +240,8 @@ bool hypermatrix_parts(const View &v, std::vector<int> &dims, const View *&entri
     if (v.type != host::MList || v.items.size() != 3) return false;
     const View &names = v.items[0];
     if (names.type != host::String || names.rows != 1 || names.cols != 3 || names.strings.size() != 3) return false;
-    if (names.strings[0] != "hm" || names.strings[1] != "dims" || names.strings[2] != "entries") return false;
+    for (int i = 0; i < 3; ++i)
+        if (names.strings[i] != HostHypermatrixNames[i]) return false;
     const View &d = v.items[1];
     size_t nd = size_t(d.rows) * size_t(d.cols);
     if (nd < 1 || nd > 64) return false;
