@@ -355,6 +355,10 @@ TEST(BridgeArguments, RefusalsPrintOneLine) {
          "Broken hypermatrix: The hypermatrix declares 65536 X 65536 X 1, but actually 0 elements.\r\n"},
         {"names but no entries", Value::mlist({names, Value::integer(host::Int32, 1, 2, {1, 1})}),
          "The 1'th argument is not a hypermatrix.\r\n"},
+        // Element 3 of a longer list is not where a three-element list keeps it.
+        {"a fourth element", Value::mlist({names, Value::integer(host::Int32, 1, 2, {2, 2}),
+                                           Value::real(2, 2, {1, 2, 3, 4}), Value::scalar(1)}),
+         "The 1'th argument is not a hypermatrix.\r\n"},
     };
     for (const auto &c : cases) {
         host::Outcome o;

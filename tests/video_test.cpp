@@ -14,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "address_space_cap.h"
 #include "video_slots.h"
 
 using namespace talmo_test;
@@ -821,4 +822,26 @@ TEST_F(Video, SlotNumberTheHostCannotTakeClosesTheStream) {
     host::set_stack_size(before);
     EXPECT_TRUE(opened);
     EXPECT_GT(refused, 0);
+}
+
+TEST(VideoPaths, APathThatCannotBeCopiedIsAnError) {
+    // The primitives keep their own copy of the path; a copy the process cannot
+    // make is the primitive's own error, never an exception out of the handler.
+    PrepareCappedChildren();
+    const std::string path(64 << 20, 'v');
+    const Value size = Value::real(2, 1, {320, 240});
+    struct Case {
+        const char *name;
+        std::vector<Value> rest;
+    } cases[] = {{"aviinfo", {}}, {"aviopen", {}}, {"avifile", {size}}};
+    for (const auto &c : cases) {
+        auto push = [&] {
+            host::raw::push(Value::string(path));
+            for (const auto &v : c.rest) host::raw::push(v);
+        };
+        EXPECT_EXIT(CallCapped(32 * kMiB, c.name, push, -1, true,
+                               std::string(c.name) + ": Internal error: can not alloc memory.\r\n"),
+                    testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
