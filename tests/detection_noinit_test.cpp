@@ -16,7 +16,7 @@ namespace {
 Value photo_grey() {
     cv::Mat g;
     cv::cvtColor(cv::imread(source_path("scilab/demos/data/astronaut.jpg"), cv::IMREAD_COLOR), g, cv::COLOR_BGR2GRAY);
-    return vision::host_image(g);
+    return ToHost(g);
 }
 
 }  // namespace
