@@ -812,6 +812,11 @@ TEST_F(Video, SlotNumberTheHostCannotTakeClosesTheStream) {
 TEST(VideoPaths, APathThatCannotBeCopiedIsAnError) {
     // The primitives keep their own copy of the path; a copy the process cannot
     // make is the primitive's own error, never an exception out of the handler.
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's operator new ends the process when it cannot allocate
+    // instead of throwing: the plain builds check this.
+    GTEST_SKIP() << "operator new cannot fail by throwing under AddressSanitizer";
+#endif
     PrepareCappedChildren();
     const std::string path(64 << 20, 'v');
     const Value size = Value::real(2, 1, {320, 240});
