@@ -366,10 +366,6 @@ TEST(BridgeArguments, RefusalsPrintOneLine) {
          "Broken hypermatrix: The hypermatrix declares 2147483647 X 2 X 1, but actually 2 elements.\r\n"},
         {"names but no entries", Value::mlist({names, Value::integer(host::Int32, 1, 2, {1, 1})}),
          "The 1'th argument is not a hypermatrix.\r\n"},
-        // Element 3 of a longer list is not where a three-element list keeps it.
-        {"a fourth element", Value::mlist({names, Value::integer(host::Int32, 1, 2, {2, 2}),
-                                           Value::real(2, 2, {1, 2, 3, 4}), Value::scalar(1)}),
-         "The 1'th argument is not a hypermatrix.\r\n"},
     };
     for (const auto &c : cases) {
         host::Outcome o;
@@ -378,6 +374,21 @@ TEST(BridgeArguments, RefusalsPrintOneLine) {
         EXPECT_EQ(o.printed, c.printed) << c.what;
         EXPECT_TRUE(o.errors.empty()) << c.what << ": " << o.error_text();
     }
+}
+
+TEST(BridgeArguments, AFourthElementDoesNotMoveTheEntries) {
+    // Element 3 is read through the list's own offsets, wherever a longer list keeps it.
+    const Value names = Value::string_matrix(1, 3, {"hm", "dims", "entries"});
+    host::Outcome o;
+    Seen s = Convert(Value::mlist({names, Value::integer(host::Int32, 1, 2, {2, 3}),
+                                   Value::real(6, 1, {1, 2, 3, 4, 5, 6}), Value::scalar(9)}),
+                     &o);
+    ASSERT_TRUE(s.made) << o.printed;
+    EXPECT_EQ(s.width, 3);
+    EXPECT_EQ(s.height, 2);
+    EXPECT_EQ(s.depth, IPL_DEPTH_64F);
+    EXPECT_EQ(s.channels, 1);
+    EXPECT_EQ(o.printed, "");
 }
 
 TEST(BridgeArguments, FailedHostFetchesPrintNothing) {
