@@ -1,35 +1,35 @@
 // =============================================================================
 // The toolbox in Scilab 6: loading, imfinfo, errors and printed text crossing
-// into Scilab.  Run by scripts/run-scilab-tests, which execs scilab/loader.sce
-// by its full path from a scratch directory first.
+// into Scilab.  Run with the toolbox loaded: by test_run, or by
+// scripts/run-scilab-tests, which execs a loader first (TALMO_LOADER).
 // =============================================================================
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
 
 // ---- the loader: every primitive of the generated list, the root that holds
 // etc/, a second exec is harmless (also with the session's names protected)
-names = mgetl(TALMO_ROOT + "/etc/primitives.txt");
+names = mgetl(talmo_getpath() + "/etc/primitives.txt");
 assert_checktrue(size(names, "*") >= 32);
 for k = 1:size(names, "*")
     assert_checkequal([names(k), string(exists(names(k)))], [names(k), "1"]);
     execstr("t = type(" + names(k) + ");");
     assert_checkequal([names(k), string(t)], [names(k), "130"]);
 end
-assert_checktrue(isfile(TALMO_ROOT + "/etc/haarcascade_frontalface_alt.xml"));
-assert_checkfalse(or(part(TALMO_ROOT, length(TALMO_ROOT)) == ["/", "\"]));
-loader = getenv("TALMO_LOADER");
-root = TALMO_ROOT;
+assert_checktrue(isfile(talmo_getpath() + "/etc/haarcascade_frontalface_alt.xml"));
+assert_checkfalse(or(part(talmo_getpath(), length(talmo_getpath())) == ["/", "\"]));
+loader = getenv("TALMO_LOADER", talmo_getpath() + "/loader.sce");
+root = talmo_getpath();
 exec(loader, -1);
 assert_checktrue(exists("imfinfo") == 1);
-assert_checkequal(TALMO_ROOT, root);
+assert_checkequal([talmo_getpath(), TALMO_ROOT], [root, root]);
 predef("all");
 exec(loader, -1);
-assert_checkequal(TALMO_ROOT, root);
-assert_checkequal(imfinfo(TALMO_ROOT + "/demos/data/scene.png").Width, 640);
+assert_checkequal([talmo_getpath(), TALMO_ROOT], [root, root]);
+assert_checkequal(imfinfo(talmo_getpath() + "/demos/data/scene.png").Width, 640);
 predef("clear");
 
 // ---- imfinfo on the sample scene: a typed record "V" read by field names
-photo = TALMO_ROOT + "/demos/data/scene.png";
+photo = talmo_getpath() + "/demos/data/scene.png";
 info = imfinfo(photo);
 assert_checkequal(typeof(info), "V");
 assert_checkequal(info.Filename, photo);
@@ -92,6 +92,8 @@ diary(log, "new");
 talmotest("not an image");
 diary(log, "close");
 printed = mgetl(log);
+// (test_run echoes the commands, and the diary holds them too)
+printed = printed(part(printed, 1:3) <> "-->" & stripblanks(printed) <> "");
 assert_checkequal(printed, ["This data type can''t be converted to an image."; "NULL image"]);
 
 // ---- a stand-in stack too small for the arguments: an error, not a crash
