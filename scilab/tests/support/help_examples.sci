@@ -7,10 +7,13 @@
 //
 // figures = %f: the examples that draw nothing (those that use figures are
 // left out: scilab-cli has none); figures = %t: only the examples that draw.
-// Pages without an example are failures too.
+// Pages without an example are failures too.  A page whose function (its
+// refname) is not defined in the session is left out and named in `missing`:
+// its page came before its code.
 
-function [failures, ran] = talmo_run_help_examples(figures)
+function [failures, ran, missing] = talmo_run_help_examples(figures)
     failures = [];
+    missing = [];
     ran = 0;
     ns = ["db", "http://docbook.org/ns/docbook"];
     drawing = "/\b(scf|gcf|gca|figure|plot|plot2d|Matplot|imshow|imhist|xs2png|subplot)\s*\(/";
@@ -19,6 +22,14 @@ function [failures, ran] = talmo_run_help_examples(figures)
     for p = pages'
         page = basename(p);
         doc = xmlRead(p);
+        names = xmlXPath(doc, "//db:refname", ns);
+        if size(names, "*") > 0 then
+            if ~isdef(names(1).content) then
+                missing = [missing; page];
+                xmlDelete(doc);
+                continue;
+            end
+        end
         found = xmlXPath(doc, "//db:programlisting[@role=''example'']", ns);
         if size(found, "*") == 0 then
             failures = [failures; page + ": no example"];

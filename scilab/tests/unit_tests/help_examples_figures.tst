@@ -7,7 +7,10 @@
 // (the Java side prints its "Picked up ..." options on stderr)
 
 exec(talmo_getpath() + "/tests/support/help_examples.sci", -1);
-[failures, ran] = talmo_run_help_examples(%t);
+[failures, ran, missing] = talmo_run_help_examples(%t);
+if ~isempty(missing) then
+    mprintf("pages of functions not defined here (left out): %s\n", strcat(missing, " "));
+end
 if ~isempty(failures) then
     error(strcat(["examples that fail:"; failures], ascii(10)));
 end
