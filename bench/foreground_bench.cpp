@@ -15,6 +15,7 @@
 
 #include "background_models.h"
 #include "host_driver.hpp"
+#include "mat_values.h"
 #include "synthetic_scene.h"
 
 extern "C" int libtalmo_(void);
@@ -43,16 +44,6 @@ const std::vector<cv::Mat> &Frames(cv::Size size) {
     return f;
 }
 
-host::Value ToHost(const cv::Mat &image) {
-    const int H = image.rows, W = image.cols;
-    std::vector<unsigned char> raw(size_t(H) * W * 3);
-    size_t k = 0;
-    for (int p = 0; p < 3; ++p)
-        for (int x = 0; x < W; ++x)
-            for (int y = 0; y < H; ++y) raw[k++] = image.ptr<uint8_t>(y)[x * 3 + (2 - p)];
-    return host::Value::hypermatrix({H, W, 3}, host::Value::integer_raw(host::UInt8, H, W * 3, raw));
-}
-
 void Model(benchmark::State &state, const Method *method, cv::Size size) {
     cv::setNumThreads(1);
     const std::vector<cv::Mat> &frames = Frames(size);
@@ -73,7 +64,7 @@ void Primitive(benchmark::State &state, const Method *method, cv::Size size) {
     static host::Driver driver(&libtalmo_);
     const std::vector<cv::Mat> &frames = Frames(size);
     std::vector<host::Value> values;
-    for (const cv::Mat &f : frames) values.push_back(ToHost(f));
+    for (const cv::Mat &f : frames) values.push_back(talmo_test::ToHost(f));
     driver.call("detectforeground", {values[0], host::Value::string(method->name)});
     for (int t = 1; t <= kLearnt; ++t) driver.call("detectforeground", {values[t]});
     int t = 0;

@@ -7,11 +7,11 @@
 
 #include "bridge_internal.h"
 
-using talmo_bridge::TryCreateImage;
+#ifndef TALMO_HOST_GENERATION
+#error "built once per host generation: TALMO_HOST_GENERATION must be set"
+#endif
 
-void IplImageDeleter::operator()(IplImage *image) const {
-    if (image) cvReleaseImage(&image);
-}
+using talmo_bridge::TryCreateImage;
 
 namespace {
 
@@ -32,11 +32,20 @@ IplImage *ImageFromHostData(int pos, int rows, int cols, int channels, int depth
     return image;
 }
 
-// The strings of a hypermatrix's first element, freed however this host wants.
+// The strings of a hypermatrix's first element, freed the way this host
+// generation wants (the reason this file is built once per generation).
 struct HostStrings {
     char **strings = nullptr;
     int count = 0;
-    ~HostStrings() { FreeHostStrings(strings, count); }
+    ~HostStrings() {
+        if (!strings) return;
+#if TALMO_HOST_GENERATION == 1
+        for (int i = 0; i < count; ++i) MyFree(strings[i], "common", __LINE__);
+        MyFree(strings, "common", __LINE__);
+#else
+        FreeRhsSVar(strings);
+#endif
+    }
 };
 
 // Element i of an integer matrix, read by the width of its own sub-type.
@@ -74,8 +83,8 @@ IplImage *HypermatrixImage(int pos) {
         sciprint("The %d'th argument is not a hypermatrix.\r\n", pos);
         return nullptr;
     };
-    if (m != 1 || n != 3 || std::strcmp(names.strings[0], "hm") || std::strcmp(names.strings[1], "dims") ||
-        std::strcmp(names.strings[2], "entries"))
+    if (m != 1 || n != 3 || std::strcmp(names.strings[0], HostHypermatrixNames[0]) ||
+        std::strcmp(names.strings[1], HostHypermatrixNames[1]) || std::strcmp(names.strings[2], HostHypermatrixNames[2]))
         return not_hypermatrix();
 
     // A list with the three names but fewer than three elements has no entries to read.

@@ -32,6 +32,10 @@ const DepthCode kDepthCodes[] = {
 
 }  // namespace
 
+void IplImageDeleter::operator()(IplImage *image) const {
+    if (image) cvReleaseImage(&image);
+}
+
 extern "C" int SciType2IplType(int code) {
     for (const DepthCode &e : kDepthCodes)
         if (e.code == code) return e.depth;

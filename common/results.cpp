@@ -20,10 +20,9 @@ template <typename PutEntries> int CreateHypermatrix(int pos, int rows, int cols
     dims[0] = rows;
     dims[1] = cols;
     dims[2] = channels;
-    static const char *names[] = {"hm", "dims", "entries"};
     int three = 3, one = 1, l = 0, k = 1;
     int ok = createvar_(&pos, (char *)"m", &three, &one, &l, 1) &&
-             createlistvarfromptr_(&pos, &k, (char *)"S", &one, &three, (void *)names, 1);
+             createlistvarfromptr_(&pos, &k, (char *)"S", &one, &three, (void *)HostHypermatrixNames, 1);
     if (ok) {
         SciIntMat d = {1, 3, I_INT32, -1, dims};
         k = 2;
@@ -52,6 +51,17 @@ int CopyIntoHost(int pos, int code, int rows, int cols, int channels, const void
 }
 
 }  // namespace
+
+int PutListNumber(int pos, int k, double value) {
+    int one = 1;
+    double *p = &value;
+    return createlistvarfromptr_(&pos, &k, (char *)"d", &one, &one, &p, 1);
+}
+
+int PutListText(int pos, int k, const char *text, int length) {
+    int one = 1;
+    return createlistvarfromptr_(&pos, &k, (char *)"c", &length, &one, (void *)text, 1);
+}
 
 extern "C" int Create2DIntMat(int pos, int rows, int cols, void *data, int subtype) {
     const int b = talmo_bridge::BytesPerElement(SciType2IplType(subtype));

@@ -9,7 +9,8 @@
 #include <opencv2/core/core_c.h>
 #endif
 
-#include "gateway.h"
+#include "hypermatrix_names.h"
+#include "talmo_host.h"
 
 // Element codes of the bridge's own for real matrices (beside the host's integer sub-types).
 #define SCI_FLOAT_CODE 32
@@ -60,6 +61,31 @@ inline ImagePtr NewImage(CvSize size, int depth, int channels) {
 
 // The image's pixels as a cv::Mat header (no copy).
 inline cv::Mat MatView(const ImagePtr &image) { return cv::cvarrToMat(image.get()); }
+
+// `source` into `destination` (same size and channel count) with its values kept:
+// scale 1, shift 0, rounded and saturated to the destination's depth.
+inline void ConvertImage(const IplImage *source, IplImage *destination) {
+    cv::Mat d = cv::cvarrToMat(destination);
+    cv::cvarrToMat(source).convertTo(d, d.type(), 1.0, 0.0);
+}
+
+// A working copy of `source` in another depth, converted as ConvertImage does;
+// null when it cannot be had (the handler answers with its own message).
+inline ImagePtr ConvertedImage(const IplImage *source, int depth) {
+    ImagePtr image = NewImage(cvGetSize(source), depth, source->nChannels);
+    if (image) ConvertImage(source, image.get());
+    return image;
+}
+inline ImagePtr ConvertedImage(const ImagePtr &source, int depth) { return ConvertedImage(source.get(), depth); }
+
+// Elements of a list result being built at `pos` (typed lists such as imfinfo's
+// and aviinfo's records): element k as a 1x1 real, or as a string of `length`
+// characters.  0 when the host refused it (and has reported why).
+int PutListNumber(int pos, int k, double value);
+int PutListText(int pos, int k, const char *text, int length);
+inline int PutListText(int pos, int k, const char *text) {
+    return PutListText(pos, k, text, static_cast<int>(strlen(text)));
+}
 #endif
 
 #endif

@@ -7,7 +7,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "gateway.h"
+#include "talmo_host.h"
 
 // Runs body(); an exception from the dependency is reported with the primitive's
 // name and the dependency's own text, and the handler returns -1.  Whatever body

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host_driver.hpp"
+#include "primitives.h"
 
 namespace fuzzfmt {
 
@@ -27,9 +28,10 @@ constexpr int kMaxArgs = 5;
 constexpr int kMaxDepth = 3;
 constexpr size_t kMaxElements = 1 << 14;  // per matrix, to keep one execution short
 
-// Selector bytes below kFinTableBytes name Fin 1..32; the rest name values outside the table.
+// Selector bytes below kFinTableBytes name the table's Fins 1..N; the rest name
+// values outside the table.
 constexpr int kFinTableBytes = 224;
-inline const int kOutOfTableFins[] = {0, 33, -1, 1000, 34, 64, -32, 2147483647};
+inline const int kOutOfTableFins[] = {0, TALMO_PRIMITIVE_COUNT + 1, -1, 1000, TALMO_PRIMITIVE_COUNT + 2, 64, -32, 2147483647};
 
 enum Kind : uint8_t {
     kReal = 0,        // m n fill
@@ -347,7 +349,7 @@ struct Call {
 inline Call read_call(Reader &r) {
     Call c;
     uint8_t sel = r.u8();
-    c.fin = sel < kFinTableBytes ? 1 + sel % 32 : kOutOfTableFins[(sel - kFinTableBytes) % 8];
+    c.fin = sel < kFinTableBytes ? 1 + sel % TALMO_PRIMITIVE_COUNT : kOutOfTableFins[(sel - kFinTableBytes) % 8];
     uint8_t lr = r.u8();
     c.lhs = lr & 3;
     if (((lr >> 2) & 7) == 7) c.rhs = -1;

@@ -32,8 +32,7 @@ namespace {
 using host::Value;
 namespace fs = std::filesystem;
 
-constexpr int kFinImwrite = 4, kFinAviinfo = 6, kFinAviopen = 7, kFinCamopen = 8, kFinAvifile = 9,
-              kFinAvicloseall = 11, kFinAvilistopened = 12;
+namespace fin = talmo_primitives::fin;
 
 std::string g_scratch;
 unsigned long g_writes = 0;
@@ -108,7 +107,7 @@ host::Outcome run(int fin, const std::vector<Value> &args, int lhs, int rhs) {
 
 // What a script can see of one call, whatever its arguments were.
 void check(int fin, int lhs, const host::Outcome &o) {
-    bool in_table = fin >= 1 && fin <= 32;
+    bool in_table = fin >= 1 && fin <= TALMO_PRIMITIVE_COUNT;
     if (!in_table) {
         if (o.dispatched || o.raised() || o.entry_ret != 0) fail("a Fin outside the table did something", o);
         return;
@@ -128,9 +127,9 @@ void check(int fin, int lhs, const host::Outcome &o) {
     if (o.results.size() > size_t(std::max(lhs, 1)) + 1) fail("more results than asked for", o);
 }
 
-// The slot table as avilistopened shows it: increasing slot numbers within 1..32.
+// The slot table as avilistopened shows it: increasing slot numbers within 1..32 (the slot count).
 void check_streams() {
-    host::Outcome o = run(kFinAvilistopened, {}, 1, -1000);
+    host::Outcome o = run(fin::int_avilistopened, {}, 1, -1000);
     if (o.raised() || o.results.size() != 1) fail("avilistopened failed", o);
     const Value &v = o.results[0];
     if (v.type != host::Real || (v.rows * v.cols != 0 && v.cols != 1) || v.rows > 32)
@@ -174,10 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzfmt::Reader reader(data, size);
     for (int k = 0; k < fuzzfmt::kMaxCalls && (k == 0 || !reader.done()); ++k) {
         fuzzfmt::Call call = fuzzfmt::read_call(reader);
-        bool video = call.fin == kFinAviinfo || call.fin == kFinAviopen || call.fin == kFinAvifile;
+        bool video = call.fin == fin::int_aviinfo || call.fin == fin::int_aviopen || call.fin == fin::int_avifile;
         for (auto &a : call.args) {
             sanitize(a, video);
-            if (call.fin == kFinCamopen) tame_camera(a);
+            if (call.fin == fin::int_camopen) tame_camera(a);
         }
         host::Outcome o;
         try {
@@ -192,13 +191,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                          o.error_text().c_str());
         }
         check(call.fin, call.lhs, o);
-        if ((call.fin == kFinImwrite || call.fin == kFinAvifile) && ++g_writes % 256 == 0) renew_scratch();
+        if ((call.fin == fin::int_imwrite || call.fin == fin::int_avifile) && ++g_writes % 256 == 0) renew_scratch();
     }
     check_streams();
     // Streams do not outlive an input, so that each input replays alone.
-    host::Outcome closed = run(kFinAvicloseall, {}, 0, -1000);
-    check(kFinAvicloseall, 0, closed);
-    host::Outcome listed = run(kFinAvilistopened, {}, 1, -1000);
+    host::Outcome closed = run(fin::int_avicloseall, {}, 0, -1000);
+    check(fin::int_avicloseall, 0, closed);
+    host::Outcome listed = run(fin::int_avilistopened, {}, 1, -1000);
     if (listed.results.size() != 1 || listed.results[0].count() != 0) fail("streams left open after avicloseall", listed);
     return 0;
 }

@@ -1,6 +1,12 @@
 // libtalmo_: the interpreter's one entry into the library.
 #include "gateway.h"
 
+#ifndef TALMO_HOST_GENERATION
+#error "built once per host generation: TALMO_HOST_GENERATION must be set"
+#endif
+
+#include <cstdlib>
+
 #include <opencv2/core/utils/logger.hpp>
 
 const TalmoGatewayEntry TalmoGatewayTable[TALMO_PRIMITIVE_COUNT] = {
@@ -10,11 +16,19 @@ const TalmoGatewayEntry TalmoGatewayTable[TALMO_PRIMITIVE_COUNT] = {
 };
 
 namespace {
-// The video backends log every probing failure to stderr; a script's user should
-// see the primitive's own message instead.
-struct QuietOpenCV {
-    QuietOpenCV() { cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT); }
-} quiet_opencv;
+// The video backends log every probing failure to stderr, and FFmpeg its own
+// complaints (an encoder refusing a frame rate...); a script's user should see
+// the primitive's own message instead.  TALMO_DEBUG (set to anything) keeps both.
+// OpenCV sets FFmpeg's log level each time it opens a stream, from this variable,
+// so it is set before the first stream is opened.
+struct QuietLogs {
+    QuietLogs() {
+        const char *debug = std::getenv("TALMO_DEBUG");
+        if (debug && *debug) return;
+        cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+        setenv("OPENCV_FFMPEG_LOGLEVEL", "-8", 0);  // AV_LOG_QUIET, unless the user chose a level
+    }
+} quiet_logs;
 }  // namespace
 
 extern "C" int libtalmo_(void) {

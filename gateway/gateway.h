@@ -1,17 +1,10 @@
-// What every handler sees: the host's operations, the handler declarations,
-// and the few helpers that all handlers share.
+// The top layer: the gateway table, its entry, and the handlers it names (every
+// one declared from primitives.def), with the state talmo_init keeps.
 #ifndef TALMO_GATEWAY_H
 #define TALMO_GATEWAY_H
 
-#include "sci_host.h"
-
-#define TALMO_API __attribute__((visibility("default")))
-
-#ifdef __cplusplus
-#define TALMO_EXTERN_C extern "C"
-#else
-#define TALMO_EXTERN_C
-#endif
+#include "primitives.h"
+#include "talmo_host.h"
 
 #define TALMO_PRIMITIVE(fin, name, handler) TALMO_EXTERN_C TALMO_API int handler(char *fname);
 #include "primitives.def"
@@ -23,42 +16,11 @@ typedef struct {
     const char *name;
 } TalmoGatewayEntry;
 
-#define TALMO_PRIMITIVE_COUNT 32
 TALMO_EXTERN_C const TalmoGatewayEntry TalmoGatewayTable[TALMO_PRIMITIVE_COUNT];
 
 TALMO_EXTERN_C TALMO_API int libtalmo_(void);
 
 // ToolboxRoot: the toolbox's root directory, set by talmo_init.
-#define TALMO_PATH_MAX 2048
 TALMO_EXTERN_C char ToolboxRoot[TALMO_PATH_MAX];
-
-// Frees a string array handed out by an "S" fetch, the way this host generation wants.
-static inline void FreeHostStrings(char **strings, int count) {
-    if (!strings) return;
-#if TALMO_HOST_GENERATION == 1
-    for (int i = 0; i < count; ++i) MyFree(strings[i], "common", __LINE__);
-    MyFree(strings, "common", __LINE__);
-#else
-    (void)count;
-    FreeRhsSVar(strings);
-#endif
-}
-
-// Fetches string argument `pos` into `text` (the host's own characters, valid
-// for this call); 0 when the fetch failed, which the host has reported already.
-static inline int GetStringArg(int pos, const char **text) {
-    int m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&pos, (char *)"c", &m, &n, &l, 1)) return 0;
-    *text = cstk(l);
-    return 1;
-}
-
-// Argument and result counts, as every handler checks them first.
-#define TALMO_CHECK_COUNTS(fname, rmin, rmax, lmin, lmax)                                         \
-    do {                                                                                          \
-        int rmin_ = (rmin), rmax_ = (rmax), lmin_ = (lmin), lmax_ = (lmax);                       \
-        if (!checkrhs_((fname), &rmin_, &rmax_, strlen(fname))) return 0;                         \
-        if (!checklhs_((fname), &lmin_, &lmax_, strlen(fname))) return 0;                         \
-    } while (0)
 
 #endif

@@ -16,9 +16,6 @@ extern "C" int int_talmo_init(char *fname) {
     std::strncpy(ToolboxRoot, root, TALMO_PATH_MAX - 1);
     ToolboxRoot[TALMO_PATH_MAX - 1] = 0;
     cvSetErrMode(1);
-    // Zeroing an open slot would lose its stream (a writer's file never finished),
-    // so the stream is closed first.
-    ReleaseVideoSlot(0);
-    std::memset(&VideoSlots[0], 0, sizeof VideoSlots[0]);
+    ClearVideoSlot(0);
     return 0;
 }

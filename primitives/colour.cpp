@@ -64,18 +64,20 @@ extern "C" int int_cvtcolor(char *fname) {
             sciprint("%s error: unsupport convertion code %s.\r\n", fname, name);
             return -1;
         }
+        // Every image is made before any work: the conversion starts threads,
+        // which must not meet an exhausted address space.
         const CvSize size = cvGetSize(input.get());
-        ImagePtr a = NewImage(size, IPL_DEPTH_32F, 3);
-        ImagePtr b = a ? NewImage(size, IPL_DEPTH_32F, 3) : ImagePtr();
-        ImagePtr result = b ? NewImage(size, IPL_DEPTH_64F, 3) : ImagePtr();
+        ImagePtr single = NewImage(size, IPL_DEPTH_32F, 3);
+        ImagePtr converted = single ? NewImage(size, IPL_DEPTH_32F, 3) : ImagePtr();
+        ImagePtr result = converted ? NewImage(size, IPL_DEPTH_64F, 3) : ImagePtr();
         if (!result) {
             sciprint("Error: create image error.\r\n");
             return -1;
         }
-        cv::Mat single = MatView(a), converted = MatView(b), out = MatView(result);
-        MatView(input).convertTo(single, CV_32F, 1.0, 0.0);
-        cv::cvtColor(single, converted, code);
-        converted.convertTo(out, CV_64F, 1.0, 0.0);
+        ConvertImage(input.get(), single.get());
+        cv::Mat out = MatView(converted);
+        cv::cvtColor(MatView(single), out, code);
+        ConvertImage(converted.get(), result.get());
         IplImg2Mat(result.get(), kResultPos);
         LhsVar(1) = kResultPos;
         return 0;

@@ -58,14 +58,13 @@ extern "C" int int_sobel(char *fname) {
             return 0;
         }
         const CvSize size = cvGetSize(input.get());
-        ImagePtr source = NewImage(size, IPL_DEPTH_32F, 1);
+        ImagePtr source = ConvertedImage(input, IPL_DEPTH_32F);
         ImagePtr response = source ? NewImage(size, IPL_DEPTH_32F, 1) : ImagePtr();
         if (!response) {
             Scierror(999, "%s: Can't create images.\r\n", fname);
             return 0;
         }
         cv::Mat src = MatView(source), resp = MatView(response);
-        MatView(input).convertTo(src, CV_32F, 1, 0);
         cv::Sobel(src, resp, CV_32F, xorder, yorder, 3, 1, 0, cv::BORDER_REPLICATE);
         cv::absdiff(resp, cv::Scalar::all(0), resp);
         double minimum = 0, maximum = 0;
@@ -130,13 +129,11 @@ extern "C" int int_canny(char *fname) {
         }
         if (image->depth != IPL_DEPTH_8U) {
             // Scale 1, shift 0: values are rounded and saturated, not rescaled.
-            ImagePtr converted = NewImage(size, IPL_DEPTH_8U, image->nChannels);
+            ImagePtr converted = ConvertedImage(image, IPL_DEPTH_8U);
             if (!converted) {
                 sciprint("%s Error: can't create the output matrix\r\n", fname);
                 return 0;
             }
-            cv::Mat out = MatView(converted);
-            MatView(image).convertTo(out, CV_8U, 1, 0);
             image = std::move(converted);
         }
         if (image->nChannels > 1) {

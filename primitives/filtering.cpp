@@ -47,12 +47,6 @@ void Filter(const IplImage *source, IplImage *destination, const cv::Mat &kernel
     cv::filter2D(s, d, d.depth(), kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
 }
 
-// A conversion that keeps values (rounding and saturating to the destination's depth).
-void Convert(const IplImage *source, IplImage *destination) {
-    cv::Mat s = cv::cvarrToMat(source), d = cv::cvarrToMat(destination);
-    s.convertTo(d, d.type(), 1.0, 0.0);
-}
-
 int Filtering(char *fname, const FilterVariant &variant) {
     TALMO_CHECK_COUNTS(fname, 2, 2, 1, 1);
     return TalmoGuarded(fname, [&]() -> int {
@@ -94,16 +88,15 @@ int Filtering(char *fname, const FilterVariant &variant) {
             Filter(image.get(), output.get(), kernel);
         } else {
             // Through single precision; filter2's output is made here, with the working images.
-            ImagePtr work_in = NewImage(size, IPL_DEPTH_32F, channels);
+            ImagePtr work_in = ConvertedImage(image, IPL_DEPTH_32F);
             ImagePtr work_out = work_in ? NewImage(size, IPL_DEPTH_32F, channels) : nullptr;
             if (work_out && !output) output = NewImage(size, IPL_DEPTH_64F, channels);
             if (!work_in || !work_out || !output) {
                 Scierror(999, "%s: Internal error for allocating memory for images.\r\n", fname);
                 return -1;
             }
-            Convert(image.get(), work_in.get());
             Filter(work_in.get(), work_out.get(), kernel);
-            Convert(work_out.get(), output.get());  // to doubles this only widens: no clamping
+            ConvertImage(work_out.get(), output.get());  // to doubles this only widens: no clamping
         }
         IplImg2Mat(output.get(), Rhs + 1);
         LhsVar(1) = Rhs + 1;

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <cstring>
 #include <new>
 
 #include <opencv2/imgcodecs.hpp>
@@ -34,48 +33,36 @@ const char *color_type(int channels) {
     return "";
 }
 
-int put_double(int pos, int k, double v) {
-    int one = 1;
-    double *p = &v;
-    return createlistvarfromptr_(&pos, &k, (char *)"d", &one, &one, &p, 1);
-}
-
-int put_string(int pos, int k, const char *s) {
-    int len = static_cast<int>(std::strlen(s)), one = 1;
-    return createlistvarfromptr_(&pos, &k, (char *)"c", &len, &one, (void *)s, 1);
-}
-
 }  // namespace
 
 // info = imfinfo(filename)
 extern "C" int int_imfinfo(char *fname) {
     TALMO_CHECK_COUNTS(fname, 1, 1, 1, 1);
-    int one = 1, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
-    const char *file = cstk(l);
+    const char *file = nullptr;
+    if (!GetStringArg(1, &file)) return 0;
     return TalmoGuarded(fname, [&]() -> int {
         cv::Mat image = cv::imread(file, cv::IMREAD_UNCHANGED);
         if (image.empty()) {
             Scierror(999, "%s: Can not open image file %s.\r\n", fname, file);
             return -1;
         }
-        int pos = 2, seven = 7, rows = 7;
+        int pos = 2, seven = 7, rows = 7, one = 1, l = 0;
         if (!createvar_(&pos, (char *)"m", &seven, &one, &l, 1)) return 0;
         static const char *names[] = {"V", "Filename", "FileSize", "Width", "Height", "BitDepth", "ColorType"};
         int k = 1;
         if (!createlistvarfromptr_(&pos, &k, (char *)"S", &rows, &one, (void *)names, 1)) return 0;
-        if (!put_string(pos, 2, file)) return 0;
+        if (!PutListText(pos, 2, file)) return 0;
         // A 64-bit size: files of 2 GiB and more keep their true size.
         struct stat st;
         if (stat(file, &st) != 0) {
             Scierror(999, "%s: Can not get the information of file %s.\r\n", fname, file);
             return -1;
         }
-        if (!put_double(pos, 3, static_cast<double>(st.st_size))) return 0;
-        if (!put_double(pos, 4, image.cols)) return 0;
-        if (!put_double(pos, 5, image.rows)) return 0;
-        if (!put_double(pos, 6, bits_of(image.depth()))) return 0;
-        if (!put_string(pos, 7, color_type(image.channels()))) return 0;
+        if (!PutListNumber(pos, 3, static_cast<double>(st.st_size))) return 0;
+        if (!PutListNumber(pos, 4, image.cols)) return 0;
+        if (!PutListNumber(pos, 5, image.rows)) return 0;
+        if (!PutListNumber(pos, 6, bits_of(image.depth()))) return 0;
+        if (!PutListText(pos, 7, color_type(image.channels()))) return 0;
         LhsVar(1) = 2;
         return 0;
     });
@@ -127,9 +114,8 @@ int save_image(const char *name, IplImage *image) {
 // im = imread(filename)
 extern "C" int int_imread(char *fname) {
     TALMO_CHECK_COUNTS(fname, 1, 1, 1, 1);
-    int one = 1, m = 0, n = 0, l = 0;
-    if (!getrhsvar_(&one, (char *)"c", &m, &n, &l, 1)) return 0;
-    const char *file = cstk(l);
+    const char *file = nullptr;
+    if (!GetStringArg(1, &file)) return 0;
     return TalmoGuarded(fname, [&]() -> int {
         cv::Mat decoded = load_image(file);
         if (decoded.empty()) {
@@ -151,10 +137,10 @@ extern "C" int int_imread(char *fname) {
 // ok = int_imwrite(image, filename)
 extern "C" int int_imwrite(char *fname) {
     TALMO_CHECK_COUNTS(fname, 2, 2, 1, 1);
-    int one = 1, two = 2, three = 3, m = 0, n = 0, l = 0, lr = 0;
-    if (!getrhsvar_(&two, (char *)"c", &m, &n, &l, 1)) return 0;
+    int one = 1, three = 3, lr = 0;
+    const char *file = nullptr;
+    if (!GetStringArg(2, &file)) return 0;
     if (!createvar_(&three, (char *)"d", &one, &one, &lr, 1)) return 0;
-    const char *file = cstk(l);
     *stk(lr) = -1;
     // Every refusal leaves the result at -1 and returns 0, as does an exception.
     TalmoGuarded(fname, [&]() -> int {

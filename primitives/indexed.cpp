@@ -84,18 +84,7 @@ extern "C" int int_ind2rgb(char *fname) {
     }
     values.reset();
 
-    int at = kInd2rgbPos, three = 3, one = 1, l = 0, k = 1;
-    if (!createvar_(&at, (char *)"m", &three, &one, &l, 1)) return 0;
-    static const char *names[] = {"hm", "dims", "entries"};
-    if (!createlistvarfromptr_(&at, &k, (char *)"S", &one, &three, (void *)names, 1)) return 0;
-    int dims[3] = {m, n, 3};
-    SciIntMat dims_mat = {1, 3, I_INT32, -1, dims};
-    k = 2;
-    if (!createlistvarfromptr_(&at, &k, (char *)"I", &one, &three, &dims_mat, 1)) return 0;
-    k = 3;
-    int length = 3 * total;
-    double *data = result.get();
-    if (!createlistvarfromptr_(&at, &k, (char *)"d", &length, &one, &data, 1)) return 0;
+    if (!Create3DDoubleMat(kInd2rgbPos, m, n, 3, result.get())) return 0;
     LhsVar(1) = kInd2rgbPos;
     return 0;
 }

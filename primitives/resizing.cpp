@@ -73,13 +73,11 @@ extern "C" int int_imresize(char *fname) {
         }
         const int input_depth = image->depth;
         if (ResizesThroughFloat(input_depth)) {
-            ImagePtr working = NewImage(cvGetSize(image.get()), IPL_DEPTH_32F, image->nChannels);
+            ImagePtr working = ConvertedImage(image, IPL_DEPTH_32F);
             if (!working) {
                 Scierror(999, "%s: Internal error for getting the image data.\r\n", fname);
                 return -1;
             }
-            cv::Mat source = cv::cvarrToMat(image.get()), converted = cv::cvarrToMat(working.get());
-            source.convertTo(converted, converted.type(), 1.0, 0.0);
             image = std::move(working);
         }
 
@@ -111,14 +109,12 @@ extern "C" int int_imresize(char *fname) {
         cv::resize(source, destination, destination.size(), 0, 0, interpolation);
 
         if (output->depth != input_depth) {
-            ImagePtr back = NewImage(cvGetSize(output.get()), input_depth, output->nChannels);
+            // Rounds and saturates back into the caller's type.
+            ImagePtr back = ConvertedImage(output, input_depth);
             if (!back) {
                 Scierror(999, "%s: Internal error for getting the image data.\r\n", fname);
                 return -1;
             }
-            // Rounds and saturates back into the caller's type.
-            cv::Mat restored = cv::cvarrToMat(back.get());
-            destination.convertTo(restored, restored.type(), 1.0, 0.0);
             output = std::move(back);
         }
         IplImg2Mat(output.get(), Rhs + 1);

@@ -6,6 +6,7 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include "gateway.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
 #include "video_slots.h"

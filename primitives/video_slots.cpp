@@ -56,6 +56,13 @@ __attribute__((destructor)) static void ReleaseVideoSlotsAtUnload() {
     for (int i = 0; i < MAX_VIDEO_SLOTS; ++i) ReleaseVideoSlot(i);
 }
 
+void ClearVideoSlot(int index) {
+    // Zeroing an open slot would lose its stream (a writer's file never finished),
+    // so the stream is closed first.
+    ReleaseVideoSlot(index);
+    std::memset(&VideoSlots[index], 0, sizeof VideoSlots[index]);
+}
+
 VideoCaptureStream *SlotCapture(int index) {
     const VideoSlot &slot = VideoSlots[index];
     return slot.handle && slot.kind == VIDEO_CAPTURE ? static_cast<VideoCaptureStream *>(slot.handle) : nullptr;

@@ -2,8 +2,7 @@
 #ifndef TALMO_VIDEO_SLOTS_H
 #define TALMO_VIDEO_SLOTS_H
 
-// Reached by path so that the suites, which read the table, find it too.
-#include "../gateway/gateway.h"
+#include "talmo_host.h"
 
 #define VIDEO_CAPTURE 0
 #define VIDEO_WRITER 1
@@ -29,6 +28,8 @@ TALMO_EXTERN_C int VideoSlotIsOpen(int index);
 TALMO_EXTERN_C void StoreVideoFileName(int index, const char *path);
 // Closes the stream by its kind and clears fileName; kind, width and height stay.
 TALMO_EXTERN_C void ReleaseVideoSlot(int index);
+// Closes the stream, then sets every byte of the slot to zero (talmo_init's reset).
+TALMO_EXTERN_C void ClearVideoSlot(int index);
 
 // Fetches argument pos as a rows-by-cols integer matrix (letter "i", shape enforced by
 // check_dims) and gives its first element's address; null when the host refused it.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "gateway.h"
 #include "talmo_guard.h"
 #include "video_slots.h"
 
@@ -67,10 +68,10 @@ extern "C" int int_aviopen(char *fname) {
     TALMO_CHECK_COUNTS(fname, 1, 1, 1, 1);
     const char *file = nullptr;
     if (!GetStringArg(1, &file)) return 0;
-    const std::string path = file;
     int index = TakeFreeSlot(fname);
     if (index < 0) return -1;
     return TalmoGuarded(fname, [&]() -> int {
+        const std::string path = file;  // may throw: inside the guard
         auto stream = std::make_unique<VideoCaptureStream>();
         stream->capture.open(path, cv::CAP_FFMPEG);
         if (!stream->capture.isOpened()) {
@@ -117,7 +118,6 @@ extern "C" int int_avifile(char *fname) {
     TALMO_CHECK_COUNTS(fname, 2, 3, 1, 1);
     const char *file = nullptr;
     if (!GetStringArg(1, &file)) return 0;
-    const std::string path = file;
     const int *size = FetchVideoInts(2, 2, 1);
     if (!size) return 0;
     const int width = size[0], height = size[1];
@@ -130,6 +130,7 @@ extern "C" int int_avifile(char *fname) {
     int index = TakeFreeSlot(fname);
     if (index < 0) return -1;
     return TalmoGuarded(fname, [&]() -> int {
+        const std::string path = file;  // may throw: inside the guard
         auto stream = std::make_unique<VideoWriterStream>();
         stream->writer.open(path, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('X', 'V', 'I', 'D'),
                             static_cast<double>(rate), cv::Size(width, height), true);

@@ -1,6 +1,8 @@
-// Bad input for every primitive, through the driver: each call gets the message
-// its primitive documents (or, where none is fixed, some reported refusal or a
-// well-formed result), never a crash, and leaves no stream open behind it.
+// Bad input for every primitive, through the driver: the one sweep that every
+// call, however wrong its arguments, ends in a reported refusal or a well-formed
+// result, never a crash, and leaves no stream open behind it.  Exact messages
+// are the family suites' to check (the bridge's lines are the bridge suite's);
+// a row here names one only where it is the refusal to expect.
 #include "talmo_test.h"
 
 #include <cstdio>
@@ -112,7 +114,6 @@ std::string video_directory() {
     return path;
 }
 const char *kCascade = "haarcascade_frontalface_default.xml";
-std::string toolbox_root() { return source_path("scilab"); }
 
 // Nothing a bad call made may stay open.
 void close_all() { call("avicloseall", {}, 0); }
@@ -127,8 +128,8 @@ enum class Kind {
     Raised,    // the handler's own Scierror: exact text, code 999 (or code), return value, no result
     Printed,   // sciprint only: the printed text ends with it, nothing raised, no result
     Host,      // the host's own check: exact text, return 0, no result
-    Refused,   // raised or printed something, no result (the Part fixes no text)
-    Answered,  // anything documented: a refusal as above, or a result and nothing raised
+    Refused,   // raised or printed something, no result (no fixed text)
+    Answered,  // a refusal as above, or a result and nothing raised
     Result,    // a result and nothing raised
 };
 
@@ -166,11 +167,11 @@ std::string show(const Outcome &o) {
     return s;
 }
 
-// int_imwrite names its -1 result and mat2utfimg its 0 even after an error: both
-// are what those primitives document.
+// int_imwrite names its -1 result and mat2utfimg its 0 even after an error: that
+// is how those two primitives answer.
 bool answers_errors_with_a_result(const std::string &name) { return name == "int_imwrite" || name == "mat2utfimg"; }
 
-// A reported refusal: something raised or printed, no result, the documented return values.
+// A reported refusal: something raised or printed, no result, a return value of 0 or -1.
 bool is_refusal(const Outcome &o) {
     return (o.raised() || !o.printed.empty()) && o.results.empty() && (o.ret == 0 || o.ret == -1);
 }
@@ -395,51 +396,50 @@ TEST(BadInput, WrongKindInEveryPosition) {
 
 // ------------------------------------------------------------------ bridge, through any image primitive
 
-TEST(BadInput, BrokenHypermatricesGetTheBridgesLines) {
-    // int_imabsdiff has no message of its own for an argument that is not an image:
-    // what the script sees is the bridge's line, and the call returns -1.
-    const std::string nohm = "The 1'th argument is not a hypermatrix.\r\n";
+TEST(BadInput, BrokenHypermatricesAreRefused) {
+    // Through an image primitive with no message of its own: the bridge's lines,
+    // word for word, are the bridge suite's (BridgeArguments.RefusalsPrintOneLine).
     std::vector<Case> cases = {
         {"dims 2x2x3, 11 entries", "int_imabsdiff", {raw_hm({2, 2, 3}, u8(1, 11)), rgb()},
-         printed(-1, "Broken hypermatrix: The hypermatrix declares 2 X 2 X 3, but actually 11 elements.\r\n")},
+         refused()},
         // 65536 * 65536 is 0 in 32-bit arithmetic: the count must not be fooled by it.
         {"dims 65536x65536, no entries", "int_imabsdiff", {raw_hm({65536, 65536}, Value::real(0, 0, {})), rgb()},
-         printed(-1, "Broken hypermatrix: The hypermatrix declares 65536 X 65536 X 1, but actually 0 elements.\r\n")},
+         refused()},
         {"dims 65536x32768x2, no entries", "int_imabsdiff",
          {raw_hm({65536, 32768, 2}, u8(0, 0)), rgb()},
-         printed(-1, "Broken hypermatrix: The hypermatrix declares 65536 X 32768 X 2, but actually 0 elements.\r\n")},
+         refused()},
         {"dims 2^31-1 x 2 x 1, 2 entries", "int_imabsdiff",
          {raw_hm({2147483647, 2, 1}, u8(1, 2)), rgb()},
-         printed(-1, "Broken hypermatrix: The hypermatrix declares 2147483647 X 2 X 1, but actually 2 elements.\r\n")},
+         refused()},
         {"dims -1x-1x3, 3 entries", "int_imabsdiff", {raw_hm({-1, -1, 3}, u8(1, 3)), rgb()}, refused()},
         {"dims 0x5x3, no entries", "int_imabsdiff", {raw_hm({0, 5, 3}, u8(0, 0)), rgb()}, answered()},
-        {"four dims", "int_imabsdiff", {raw_hm({2, 2, 1, 1}, u8(1, 4)), rgb()}, printed(-1, nohm)},
-        {"one dim", "int_imabsdiff", {raw_hm({4}, u8(1, 4)), rgb()}, printed(-1, nohm)},
-        {"no dims", "int_imabsdiff", {raw_hm({}, u8(1, 4)), rgb()}, printed(-1, nohm)},
+        {"four dims", "int_imabsdiff", {raw_hm({2, 2, 1, 1}, u8(1, 4)), rgb()}, refused()},
+        {"one dim", "int_imabsdiff", {raw_hm({4}, u8(1, 4)), rgb()}, refused()},
+        {"no dims", "int_imabsdiff", {raw_hm({}, u8(1, 4)), rgb()}, refused()},
         {"names as a column", "int_imabsdiff",
          {Value::mlist({Value::string_matrix(3, 1, {"hm", "dims", "entries"}), Value::integer(host::Int32, 1, 2, {2, 2}),
                         u8(2, 2)}),
           rgb()},
-         printed(-1, nohm)},
+         refused()},
         {"names in capitals", "int_imabsdiff",
          {Value::mlist({Value::string_matrix(1, 3, {"HM", "dims", "entries"}), Value::integer(host::Int32, 1, 2, {2, 2}),
                         u8(2, 2)}),
           rgb()},
-         printed(-1, nohm)},
+         refused()},
         {"boolean entries", "int_imabsdiff", {raw_hm({2, 2}, Value::boolean(2, 2, {1, 0, 0, 1})), rgb()},
-         printed(-1, "The data type of 1'th argument is 4. It can't be converted to an image.\r\n")},
+         refused()},
         {"string entries", "int_imabsdiff", {raw_hm({1, 1}, str("e")), rgb()},
-         printed(-1, "The data type of 1'th argument is 10. It can't be converted to an image.\r\n")},
+         refused()},
         {"uint32 entries", "int_imabsdiff", {raw_hm({2, 2}, Value::integer(host::UInt32, 2, 2, {1, 2, 3, 4})), rgb()},
-         printed(-1, "This integer data type is not supported by TALMO. Integer type number: 14. \r\n")},
+         refused()},
         {"int64 matrix", "int_imabsdiff", {Value::integer(host::Int64, 2, 2, {1, 2, 3, 4}), rgb()},
-         printed(-1, "This integer data type is not supported by TALMO. Integer type number: 8. \r\n")},
+         refused()},
         {"uint64 matrix", "int_imabsdiff", {Value::integer(host::UInt64, 2, 2, {1, 2, 3, 4}), rgb()},
-         printed(-1, "This integer data type is not supported by TALMO. Integer type number: 18. \r\n")},
+         refused()},
         {"string", "int_imabsdiff", {str("image"), rgb()},
-         printed(-1, "This data type can't be converted to an image.\r\n")},
+         refused()},
         {"boolean matrix", "int_imabsdiff", {Value::boolean(1, 1, {1}), rgb()},
-         printed(-1, "This data type can't be converted to an image.\r\n")},
+         refused()},
         {"dims of another sub-type", "int_imabsdiff",
          {Value::mlist({hm_names(), Value::integer(host::UInt8, 1, 3, {2, 2, 3}), u8(2, 6)}), rgb()}, answered()},
         {"dims as reals", "int_imabsdiff",

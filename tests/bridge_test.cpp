@@ -326,7 +326,11 @@ TEST(BridgeArguments, RefusalsPrintOneLine) {
          "Broken hypermatrix: The hypermatrix declares 2 X 2 X 3, but actually 11 elements.\r\n"},
         {"2x2x3 with 13 ints", Value::hypermatrix({2, 2, 3}, Value::integer(host::UInt8, 1, 13, {})),
          "Broken hypermatrix: The hypermatrix declares 2 X 2 X 3, but actually 13 elements.\r\n"},
+        {"uint64 matrix", Value::integer(host::UInt64, 2, 2, {1, 2, 3, 4}),
+         "This integer data type is not supported by TALMO. Integer type number: 18. \r\n"},
         {"four dims", Value::hypermatrix({2, 2, 3, 1}, Value::real(12, 1, {})),
+         "The 1'th argument is not a hypermatrix.\r\n"},
+        {"no dims", Value::mlist({names, Value::integer(host::Int32, 0, 0, {}), Value::real(4, 1, {})}),
          "The 1'th argument is not a hypermatrix.\r\n"},
         {"one dim", Value::hypermatrix({4}, Value::real(4, 1, {})), "The 1'th argument is not a hypermatrix.\r\n"},
         {"names in a column", Value::mlist({Value::string_matrix(3, 1, {"hm", "dims", "entries"}),
@@ -334,6 +338,9 @@ TEST(BridgeArguments, RefusalsPrintOneLine) {
          "The 1'th argument is not a hypermatrix.\r\n"},
         {"other names", Value::mlist({Value::string_matrix(1, 3, {"hm", "dims", "Entries"}),
                                       Value::integer(host::Int32, 1, 2, {1, 1}), Value::scalar(1)}),
+         "The 1'th argument is not a hypermatrix.\r\n"},
+        {"names in capitals", Value::mlist({Value::string_matrix(1, 3, {"HM", "dims", "entries"}),
+                                            Value::integer(host::Int32, 1, 2, {1, 1}), Value::scalar(1)}),
          "The 1'th argument is not a hypermatrix.\r\n"},
         {"string", Value::string("photo.png"), "This data type can't be converted to an image.\r\n"},
         {"boolean", Value::boolean(1, 1, {1}), "This data type can't be converted to an image.\r\n"},
@@ -353,6 +360,10 @@ TEST(BridgeArguments, RefusalsPrintOneLine) {
         {"2^32 elements",
          Value::hypermatrix({65536, 65536, 1}, Value::real(0, 0, {})),
          "Broken hypermatrix: The hypermatrix declares 65536 X 65536 X 1, but actually 0 elements.\r\n"},
+        {"2^32 elements over two channels", Value::hypermatrix({65536, 32768, 2}, Value::integer(host::UInt8, 0, 0, {})),
+         "Broken hypermatrix: The hypermatrix declares 65536 X 32768 X 2, but actually 0 elements.\r\n"},
+        {"2^31-1 rows", Value::hypermatrix({2147483647, 2, 1}, Value::integer(host::UInt8, 1, 2, {1, 2})),
+         "Broken hypermatrix: The hypermatrix declares 2147483647 X 2 X 1, but actually 2 elements.\r\n"},
         {"names but no entries", Value::mlist({names, Value::integer(host::Int32, 1, 2, {1, 1})}),
          "The 1'th argument is not a hypermatrix.\r\n"},
     };
@@ -363,6 +374,21 @@ TEST(BridgeArguments, RefusalsPrintOneLine) {
         EXPECT_EQ(o.printed, c.printed) << c.what;
         EXPECT_TRUE(o.errors.empty()) << c.what << ": " << o.error_text();
     }
+}
+
+TEST(BridgeArguments, AFourthElementDoesNotMoveTheEntries) {
+    // Element 3 is read through the list's own offsets, wherever a longer list keeps it.
+    const Value names = Value::string_matrix(1, 3, {"hm", "dims", "entries"});
+    host::Outcome o;
+    Seen s = Convert(Value::mlist({names, Value::integer(host::Int32, 1, 2, {2, 3}),
+                                   Value::real(6, 1, {1, 2, 3, 4, 5, 6}), Value::scalar(9)}),
+                     &o);
+    ASSERT_TRUE(s.made) << o.printed;
+    EXPECT_EQ(s.width, 3);
+    EXPECT_EQ(s.height, 2);
+    EXPECT_EQ(s.depth, IPL_DEPTH_64F);
+    EXPECT_EQ(s.channels, 1);
+    EXPECT_EQ(o.printed, "");
 }
 
 TEST(BridgeArguments, FailedHostFetchesPrintNothing) {

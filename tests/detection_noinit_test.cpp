@@ -16,7 +16,7 @@ namespace {
 Value photo_grey() {
     cv::Mat g;
     cv::cvtColor(cv::imread(source_path("scilab/demos/data/astronaut.jpg"), cv::IMREAD_COLOR), g, cv::COLOR_BGR2GRAY);
-    return vision::host_image(g);
+    return ToHost(g);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ TEST(DetectionBeforeInit, LooksUnderSlashEtc) {
               "detectobjects: Failed to load object haar cascade file /etc/talmo-no-such-cascade.xml.\r\n");
 
     // "/etc/" + "../<absolute path without its slash>" reaches the toolbox's cascade.
-    std::string cascade = source_path("scilab/etc/haarcascade_frontalface_alt.xml");
+    std::string cascade = toolbox_path("etc/haarcascade_frontalface_alt.xml");
     ASSERT_EQ(cascade[0], '/');
     o = call("detectobjects", {photo_grey(), Value::string(".." + cascade)});
     ASSERT_TRUE(o.errors.empty()) << o.error_text();

@@ -20,7 +20,6 @@ namespace {
 const char kFace[] = "haarcascade_frontalface_alt.xml";
 const char kPhoto[] = "scilab/demos/data/astronaut.jpg";
 
-std::string toolbox_root() { return source_path("scilab"); }
 std::string cascade_source(const std::string &name = kFace) { return toolbox_root() + "/etc/" + name; }
 
 void init(const std::string &root) {
@@ -39,7 +38,7 @@ cv::Mat photo_grey() {
 }
 
 Outcome detect(const cv::Mat &image, const std::string &name) {
-    return call("detectobjects", {vision::host_image(image), Value::string(name)});
+    return call("detectobjects", {ToHost(image), Value::string(name)});
 }
 
 // The rectangles found, or a failure with the outcome's message.
@@ -155,17 +154,17 @@ TEST(Detection, ErrorsLeaveTheCascadeLoaded) {
         int ret;
         std::string message;
     } cases[] = {
-        {"double", {vision::host_image(as_double), Value::string("kept.xml")}, 1, -1,
+        {"double", {ToHost(as_double), Value::string("kept.xml")}, 1, -1,
          "detectobjects: Only 8-bit unsigned image is supported.\r\n"},
-        {"uint16", {vision::host_image(as_16u), Value::string("kept.xml")}, 1, -1,
+        {"uint16", {ToHost(as_16u), Value::string("kept.xml")}, 1, -1,
          "detectobjects: Only 8-bit unsigned image is supported.\r\n"},
-        {"int8", {vision::host_image(as_8s), Value::string("kept.xml")}, 1, -1,
+        {"int8", {ToHost(as_8s), Value::string("kept.xml")}, 1, -1,
          "detectobjects: Only 8-bit unsigned image is supported.\r\n"},
         {"string image", {Value::string("photo"), Value::string("kept.xml")}, 1, -1,
          "detectobjects: Internal error for getting the image data.\r\n"},
-        {"number as name", {vision::host_image(grey), Value::scalar(1)}, 1, 0, ""},
-        {"one argument", {vision::host_image(grey)}, 1, 0, ""},
-        {"two results", {vision::host_image(grey), Value::string("kept.xml")}, 2, 0, ""},
+        {"number as name", {ToHost(grey), Value::scalar(1)}, 1, 0, ""},
+        {"one argument", {ToHost(grey)}, 1, 0, ""},
+        {"two results", {ToHost(grey), Value::string("kept.xml")}, 2, 0, ""},
     };
     for (const auto &c : cases) {
         Outcome o = call("detectobjects", c.args, c.lhs);

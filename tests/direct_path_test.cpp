@@ -202,8 +202,9 @@ TEST(DirectPath, FetchesThroughStackPositionsGetTheElements) {
     // room first, and the host's storage is never written.
     std::vector<double> orders = {1.0};
     const std::vector<double> before = orders;
+    const Value image = U8(5, 6, 1, 9);  // held by address: it must outlive the call
     host::raw::begin();
-    PushInPlace(U8(5, 6, 1, 9));
+    PushInPlace(image);
     host::raw::push_real_at(1, 1, orders.data(), nullptr);
     host::raw::push_real_at(1, 1, orders.data(), nullptr);
     const Outcome o = host::raw::invoke(&libtalmo_, driver().fin_of("int_sobel"), 2);

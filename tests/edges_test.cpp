@@ -1,5 +1,6 @@
 // Edges: int_sobel and int_canny through the gateway.
 #include "talmo_test.h"
+#include "mat_values.h"
 
 #include <cmath>
 #include <limits>
@@ -33,23 +34,6 @@ std::vector<double> row_values(const Value &v) {
     for (int r = 0; r < v.rows; ++r)
         for (int c = 0; c < v.cols; ++c) out[r * v.cols + c] = cols[r + c * v.rows];
     return out;
-}
-
-// A host uint8 matrix holding a cv::Mat's pixels (one channel).
-Value uint8_matrix(const cv::Mat &m) {
-    std::vector<double> rows;
-    for (int r = 0; r < m.rows; ++r)
-        for (int c = 0; c < m.cols; ++c) rows.push_back(m.at<uchar>(r, c));
-    return int_rows(host::UInt8, m.rows, m.cols, rows);
-}
-
-// A host uint8 hypermatrix whose planes are a BGR Mat's channels in R, G, B order.
-Value uint8_colour(const cv::Mat &bgr) {
-    std::vector<long long> entries;
-    for (int p = 0; p < 3; ++p)
-        for (int c = 0; c < bgr.cols; ++c)
-            for (int r = 0; r < bgr.rows; ++r) entries.push_back(bgr.at<cv::Vec3b>(r, c)[2 - p]);
-    return Value::hypermatrix({bgr.rows, bgr.cols, 3}, Value::integer(host::UInt8, bgr.rows, bgr.cols * 3, entries));
 }
 
 void expect_map(const Value &v, int m, int n, const std::vector<double> &rows, const std::string &what) {
@@ -332,16 +316,16 @@ TEST(Canny, ColourEqualsItsGrey) {
             bgr.at<cv::Vec3b>(r, c) = cv::Vec3b(random() % 256, (c > 12) * 200 + random() % 40, (r > 9) * 150);
     cv::Mat grey;
     cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-    Outcome from_grey = canny(uint8_matrix(grey), 40, 120, 3);
+    Outcome from_grey = canny(ToHost(grey), 40, 120, 3);
     ASSERT_TRUE(from_grey.errors.empty()) << from_grey.error_text();
-    Outcome from_colour = canny(uint8_colour(bgr), 40, 120, 3);
+    Outcome from_colour = canny(ToHost(bgr), 40, 120, 3);
     ASSERT_TRUE(from_colour.errors.empty()) << from_colour.error_text();
     ASSERT_EQ(from_colour.results.size(), 1u);
     EXPECT_EQ(from_colour.results, from_grey.results);
     // And both are OpenCV's edges of that grey.
     cv::Mat edges;
     cv::Canny(grey, edges, 40, 120, 3);
-    EXPECT_EQ(from_grey.results[0], uint8_matrix(edges));
+    EXPECT_EQ(from_grey.results[0], ToHost(edges));
     EXPECT_GT(cv::countNonZero(edges), 0);
 }
 

@@ -3,9 +3,10 @@
 # and references only what its host generation offers.
 set -u
 build=$1
-table=$2
+names=$2   # the generated names file: one line per entry of the table
+table=$3
 handlers=$(sed -n 's/^TALMO_PRIMITIVE([0-9]*, "[^"]*", \([a-z_0-9]*\))$/\1/p' "$table")
-[ "$(echo "$handlers" | wc -l)" -eq 32 ] || { echo "expected 32 handlers in $table"; exit 1; }
+[ "$(echo "$handlers" | wc -l)" -eq "$(wc -l <"$names")" ] || { echo "$table: not one handler per entry of $names"; exit 1; }
 fail=0
 for gen in 1 2 3; do
   lib=$build/gen$gen/libtalmo.so

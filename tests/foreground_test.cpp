@@ -2,6 +2,7 @@
 // model through the driver.  The model lives for the whole process, so every test
 // starts its own sequence; the first test must run first (it sees no model yet).
 #include "talmo_test.h"
+#include "mat_values.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -14,19 +15,6 @@ namespace {
 const char kMethodMessage[] =
     "detectforeground: The function now only supports 'LI' and 'GMM' background modeling. Please input the right "
     "background modeling method name.\r\n";
-
-// A BGR image as the host's uint8 matrix (one channel) or hypermatrix (three):
-// column-major planes, red first.
-Value to_host(const cv::Mat &image) {
-    const int H = image.rows, W = image.cols, N = image.channels();
-    std::vector<unsigned char> raw(size_t(H) * W * N);
-    size_t k = 0;
-    for (int p = 0; p < N; ++p)
-        for (int x = 0; x < W; ++x)
-            for (int y = 0; y < H; ++y) raw[k++] = image.ptr<uint8_t>(y)[x * N + (N - 1 - p)];
-    if (N == 1) return Value::integer_raw(host::UInt8, H, W, raw);
-    return Value::hypermatrix({H, W, N}, Value::integer_raw(host::UInt8, H, W * N, raw));
-}
 
 // The scene that tells the methods apart after one learnt frame: a 16x16 square
 // that both mark, and a 2x2 speck that the mixture marks but the FGD model's
@@ -81,19 +69,24 @@ void expect_empty(const Outcome &o) {
 }
 
 Outcome start(const cv::Mat &frame, const char *method) {
-    return call("detectforeground", {to_host(frame), Value::string(method)});
+    return call("detectforeground", {ToHost(frame), Value::string(method)});
 }
-Outcome feed(const cv::Mat &frame) { return call("detectforeground", {to_host(frame)}); }
+Outcome feed(const cv::Mat &frame) { return call("detectforeground", {ToHost(frame)}); }
 
 // What a model started from the plain background says of the scene with objects.
 const int kLI = kSquarePixels, kGMM = kSquarePixels + kSpeckPixels;
 
 }  // namespace
 
-TEST(DetectForeground, FirstCallsStartModels) {
-    // No model yet: a frame alone starts an "LI" model.
-    expect_empty(feed(background(kSize)));
-    EXPECT_EQ(mask_count(feed(with_objects(kSize)), kSize), kLI);
+TEST(DetectForeground, WithoutAModelAFrameAloneStartsLI) {
+    // The tests before may have left a model: the first frame goes to a fresh process.
+    InFreshProcess([] {
+        expect_empty(feed(background(kSize)));
+        EXPECT_EQ(mask_count(feed(with_objects(kSize)), kSize), kLI);
+    });
+}
+
+TEST(DetectForeground, MethodsRestartTheModel) {
     // A method restarts the model mid-sequence, from that call's frame.
     expect_empty(start(background(kSize), "GMM"));
     EXPECT_EQ(mask_count(feed(with_objects(kSize)), kSize), kGMM);
@@ -201,10 +194,10 @@ TEST(DetectForeground, HostChecksLeaveTheModel) {
         int lhs;
     } cases[] = {
         {{}, 1},
-        {{to_host(background(kOtherSize)), Value::string("LI"), Value::scalar(1)}, 1},
-        {{to_host(background(kOtherSize))}, 2},
-        {{to_host(background(kOtherSize)), Value::scalar(1)}, 1},
-        {{to_host(background(kOtherSize)), Value::string_matrix(1, 2, {"LI", "GMM"})}, 1},
+        {{ToHost(background(kOtherSize)), Value::string("LI"), Value::scalar(1)}, 1},
+        {{ToHost(background(kOtherSize))}, 2},
+        {{ToHost(background(kOtherSize)), Value::scalar(1)}, 1},
+        {{ToHost(background(kOtherSize)), Value::string_matrix(1, 2, {"LI", "GMM"})}, 1},
     };
     for (const Case &c : cases) {
         Outcome o = call("detectforeground", c.args, c.lhs);

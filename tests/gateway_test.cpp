@@ -1,16 +1,19 @@
 // Dispatch, the host's own checks, and talmo_init, through libtalmo_.
 #include "talmo_test.h"
 
+#include "primitives.h"
+
 using namespace talmo_test;
 using host::Value;
 
 TEST(Dispatch, TableNamesInOrder) {
     const auto &names = driver().names();
-    ASSERT_EQ(names.size(), 32u);
+    ASSERT_EQ(names.size(), size_t(TALMO_PRIMITIVE_COUNT));
+    ASSERT_GE(names.size(), 32u);
     EXPECT_EQ(names.front(), "talmotest");
     EXPECT_EQ(names[1], "talmo_init");
     EXPECT_EQ(names[4], "imfinfo");
-    EXPECT_EQ(names.back(), "impyramid");
+    EXPECT_EQ(names[31], "impyramid");
 }
 
 TEST(Dispatch, FirstAndLastEntriesReachTheirHandlers) {
@@ -25,7 +28,7 @@ TEST(Dispatch, FirstAndLastEntriesReachTheirHandlers) {
 }
 
 TEST(Dispatch, FinOutsideTheTableDoesNothing) {
-    for (int fin : {0, 33, -1, 1000}) {
+    for (int fin : {0, TALMO_PRIMITIVE_COUNT + 1, -1, 1000}) {
         Outcome o = driver().call(fin, {Value::string("x")});
         EXPECT_FALSE(o.dispatched) << fin;
         EXPECT_EQ(o.entry_ret, 0);

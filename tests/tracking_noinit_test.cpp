@@ -14,7 +14,7 @@ namespace {
 Value red_frame() {
     cv::Mat m(120, 160, CV_8UC3, cv::Scalar(128, 128, 128));
     cv::rectangle(m, cv::Rect(40, 30, 30, 30), cv::Scalar(0, 0, 255), cv::FILLED);
-    return vision::host_image(m);
+    return ToHost(m);
 }
 
 void expect_uninitialised(const char *name) {

@@ -39,9 +39,9 @@ cv::Mat frame(const std::vector<Square> &squares, cv::Size size = cv::Size(kW, k
 Value row(const std::vector<double> &v) { return Value::real(1, static_cast<int>(v.size()), v); }
 
 Outcome init(const char *name, const cv::Mat &image, const Value &window) {
-    return call(name, {vision::host_image(image), window});
+    return call(name, {ToHost(image), window});
 }
-Outcome track(const char *name, const cv::Mat &image) { return call(name, {vision::host_image(image)}); }
+Outcome track(const char *name, const cv::Mat &image) { return call(name, {ToHost(image)}); }
 
 // The 1 x length row of a successful call.
 std::vector<double> window_of(const Outcome &o, const Primitive &p) {
@@ -259,7 +259,7 @@ TEST(Tracking, ImagesThatAreNotThreePlanesAreRefused) {
         Outcome o = call(p.name, {});
         EXPECT_EQ(o.ret, 0);
         EXPECT_TRUE(o.raised());
-        o = call(p.name, {vision::host_image(red_frame()), row({1, 1, 5, 5}), row({1, 1, 5, 5})});
+        o = call(p.name, {ToHost(red_frame()), row({1, 1, 5, 5}), row({1, 1, 5, 5})});
         EXPECT_EQ(o.ret, 0);
         EXPECT_TRUE(o.raised());
         // None of it changed the state.

@@ -14,7 +14,9 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
-#include "../primitives/video_slots.h"
+#include "address_space_cap.h"
+#include "mat_values.h"
+#include "video_slots.h"
 
 using namespace talmo_test;
 using host::Value;
@@ -47,31 +49,10 @@ cv::Mat pattern(int i, cv::Size size = {320, 240}) {
     return m;
 }
 
-// A BGR image as the script holds it: uint8 hypermatrix, planes red, green, blue.
-Value to_host(const cv::Mat &image) {
-    const int h = image.rows, w = image.cols, c = image.channels();
-    std::vector<unsigned char> bytes(size_t(h) * w * c);
-    for (int p = 0; p < c; ++p)
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y) bytes[y + size_t(x) * h + size_t(p) * h * w] = image.ptr<uchar>(y)[x * c + (c - 1 - p)];
-    Value entries = Value::integer_raw(host::UInt8, h * w * c, 1, bytes);
-    if (c == 1) return Value::integer_raw(host::UInt8, h, w, bytes);
-    return Value::hypermatrix({h, w, c}, entries);
-}
-
 // A frame result back into a BGR image.
 cv::Mat from_host(const Value &v) {
-    EXPECT_TRUE(v.is_hypermatrix()) << v.describe();
-    if (!v.is_hypermatrix()) return {};
-    std::vector<int> d = v.hm_dims();
-    const Value &e = v.hm_entries();
-    EXPECT_EQ(e.subtype, host::UInt8);
-    const int h = d[0], w = d[1], c = d[2];
-    cv::Mat m(h, w, CV_8UC(c));
-    for (int p = 0; p < c; ++p)
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y) m.ptr<uchar>(y)[x * c + (c - 1 - p)] = e.bytes[y + size_t(x) * h + size_t(p) * h * w];
-    return m;
+    EXPECT_TRUE(v.is_hypermatrix() && v.hm_entries().subtype == host::UInt8) << v.describe();
+    return FromHost(v);
 }
 
 double mae(const cv::Mat &a, const cv::Mat &b) {
@@ -128,7 +109,7 @@ std::string write_video(const std::string &name, int frames) {
     std::string path = scratch(name);
     int n = avifile(path);
     for (int i = 0; i < frames; ++i) {
-        Outcome o = addframe(n, to_host(pattern(i)));
+        Outcome o = addframe(n, ToHost(pattern(i)));
         EXPECT_EQ(o.ret, 0) << o.error_text();
     }
     EXPECT_TRUE(aviclose(n).errors.empty());
@@ -220,7 +201,7 @@ TEST_F(Video, SlotNumbersOutOfRangeOrFree) {
     // Slots 1 and 2 are closed after use, 5 was never opened.
     ASSERT_TRUE(aviclose(writer).errors.empty());
     ASSERT_TRUE(aviclose(reader).errors.empty());
-    Value image = to_host(pattern(0));
+    Value image = ToHost(pattern(0));
     struct Case {
         const char *name;
         std::vector<Value> args;
@@ -283,7 +264,7 @@ TEST_F(Video, SlotRecordKeepsPathAndWriterSize) {
     EXPECT_EQ(std::string(slot.fileName), path.substr(0, 2047));
     // The stream has the whole path: the file is where the script said.
     EXPECT_TRUE(fs::exists(path));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(addframe(n, to_host(pattern(i))).ret, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(addframe(n, ToHost(pattern(i))).ret, 0);
     EXPECT_TRUE(aviclose(n).errors.empty());
     EXPECT_EQ(slot.handle, nullptr);
     EXPECT_EQ(slot.kind, VIDEO_WRITER);
@@ -311,8 +292,8 @@ TEST_F(Video, TalmoInitClosesAndClearsSlotOneOnly) {
     ASSERT_EQ(avifile(first), 1);
     ASSERT_EQ(slot_of(call("aviopen", {Value::string(fixture())})), 2);
     ASSERT_EQ(avifile(scratch("init-third.avi")), 3);
-    for (int i = 0; i < 5; ++i) ASSERT_EQ(addframe(1, to_host(pattern(i))).ret, 0);
-    Outcome init = call("talmo_init", {Value::string(source_path("scilab"))}, 0);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(addframe(1, ToHost(pattern(i))).ret, 0);
+    Outcome init = call("talmo_init", {Value::string(toolbox_root())}, 0);
     ASSERT_EQ(init.ret, 0);
     EXPECT_TRUE(init.errors.empty());
     EXPECT_EQ(listed(), (std::vector<double>{2, 3}));
@@ -326,7 +307,7 @@ TEST_F(Video, TalmoInitClosesAndClearsSlotOneOnly) {
     Outcome frame = readframe(2);
     ASSERT_EQ(frame.ret, 0) << frame.error_text();
     EXPECT_LT(mae(from_host(frame.results.at(0)), pattern(0, {160, 120})), 6);
-    EXPECT_EQ(addframe(3, to_host(pattern(0))).ret, 0);
+    EXPECT_EQ(addframe(3, ToHost(pattern(0))).ret, 0);
     // The freed slot is the next one offered.
     EXPECT_EQ(slot_of(call("aviopen", {Value::string(fixture())})), 1);
 }
@@ -338,7 +319,7 @@ TEST_F(Video, RoundTripThroughAFile) {
     int n = slot_of(opened);
     ASSERT_EQ(n, 1);
     for (int i = 0; i < N; ++i) {
-        Outcome o = addframe(n, to_host(pattern(i)));
+        Outcome o = addframe(n, ToHost(pattern(i)));
         ASSERT_EQ(o.ret, 0) << o.error_text();
         EXPECT_EQ(o.results.at(0).at(0), n);
     }
@@ -423,13 +404,13 @@ TEST_F(Video, AddframeChecksAndResizes) {
     ASSERT_EQ(n, 3);
 
     cv::Mat small = pattern(2, {160, 120});
-    Outcome resized = addframe(n, to_host(small));
+    Outcome resized = addframe(n, ToHost(small));
     ASSERT_EQ(resized.ret, 0) << resized.error_text();
     ASSERT_EQ(resized.results.size(), 1u);
     EXPECT_EQ(resized.results[0].at(0), 3);
     cv::Mat wide = pattern(5, {500, 100});
-    EXPECT_EQ(addframe(n, to_host(wide)).ret, 0);
-    EXPECT_EQ(addframe(n, to_host(pattern(1))).ret, 0);
+    EXPECT_EQ(addframe(n, ToHost(wide)).ret, 0);
+    EXPECT_EQ(addframe(n, ToHost(pattern(1))).ret, 0);
 
     std::vector<double> doubles(240 * 320 * 3, 10.0);
     std::vector<long long> words(240 * 320 * 3, 1000);
@@ -474,7 +455,7 @@ TEST_F(Video, AddframeChecksAndResizes) {
 TEST_F(Video, WrongKindOfStream) {
     int reader = slot_of(call("aviopen", {Value::string(fixture())}));
     int writer = avifile(scratch("kind.avi"));
-    Outcome add = addframe(reader, to_host(pattern(0)));
+    Outcome add = addframe(reader, ToHost(pattern(0)));
     EXPECT_EQ(add.ret, -1);
     EXPECT_EQ(add.error_text(), "addframe: The opened file is not for writing.\r\n");
     for (const Outcome &read : {readframe(writer), readframe(writer, 1)}) {
@@ -527,7 +508,7 @@ TEST_F(Video, FrameRateAndSize) {
     ASSERT_EQ(n, 1);
     EXPECT_EQ(VideoSlots[0].width, 640);
     EXPECT_EQ(VideoSlots[0].height, 480);
-    EXPECT_EQ(addframe(n, to_host(pattern(0))).ret, 0);
+    EXPECT_EQ(addframe(n, ToHost(pattern(0))).ret, 0);
     ASSERT_TRUE(aviclose(n).errors.empty());
     Outcome info = call("aviinfo", {Value::string(path)});
     EXPECT_EQ(info_field(info, "FramesPerSecond").at(0), 15);
@@ -548,7 +529,11 @@ TEST_F(Video, WritersOpenCVCannotCreate) {
         {scratch("nofps.avi"), 320, 240, 0},  {scratch("backwards.avi"), 320, 240, -5},
         {scratch("no/such/dir.avi"), 320, 240, 25}, {scratch_dir(), 320, 240, 25},
         {"", 320, 240, 25},                   {scratch(std::string(300, 'x') + ".avi"), 320, 240, 25},
+        {scratch("absurdfps.avi"), 320, 240, 1000000000},
     };
+    // The refusal is the primitive's own message only: neither OpenCV's log nor
+    // FFmpeg's reaches the terminal (unless TALMO_DEBUG is set).
+    testing::internal::CaptureStderr();
     for (const auto &c : cases) {
         Outcome o = call("avifile", {Value::string(c.path), column(c.w, c.h), Value::scalar(c.fps)});
         EXPECT_EQ(o.ret, -1) << c.path;
@@ -556,6 +541,7 @@ TEST_F(Video, WritersOpenCVCannotCreate) {
         EXPECT_TRUE(o.results.empty());
         EXPECT_TRUE(listed().empty());
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     std::string long_path = "/" + std::string(5000, 'p') + ".avi";
     for (const char *name : {"aviopen", "aviinfo"}) {
         for (const std::string &p : {text, scratch_dir(), std::string(""), long_path, scratch("gone.avi")}) {
@@ -606,7 +592,7 @@ TEST_F(Video, RefusedFramesLeaveTheWriterWorking) {
     int n = avifile(path);
     std::vector<int> accepted;
     auto add = [&](int i) {
-        Outcome o = addframe(n, to_host(pattern(i)));
+        Outcome o = addframe(n, ToHost(pattern(i)));
         EXPECT_EQ(o.ret, 0) << o.error_text();
         accepted.push_back(i);
     };
@@ -618,7 +604,7 @@ TEST_F(Video, RefusedFramesLeaveTheWriterWorking) {
     cv::Mat grey(240, 320, CV_8UC1, cv::Scalar(77)), four(240, 320, CV_8UC4, cv::Scalar(1, 2, 3, 4));
     cv::Mat two(120, 160, CV_8UC2, cv::Scalar(1, 2));
     for (const cv::Mat &bad : {grey, four, two}) {
-        Outcome o = addframe(n, to_host(bad));
+        Outcome o = addframe(n, ToHost(bad));
         EXPECT_EQ(o.ret, -1);
         EXPECT_EQ(o.error_text(), kWriteError);
         EXPECT_TRUE(o.results.empty());
@@ -669,15 +655,15 @@ TEST_F(Video, WriterWhoseDirectoryIsRemoved) {
     int keep = avifile(scratch("kept.avi"));
     int n = avifile(dir + "/lost.avi");
     ASSERT_EQ(n, 2);
-    EXPECT_EQ(addframe(n, to_host(pattern(0))).ret, 0);
+    EXPECT_EQ(addframe(n, ToHost(pattern(0))).ret, 0);
     fs::remove_all(dir);
     for (int i = 1; i < 3; ++i) {
-        Outcome o = addframe(n, to_host(pattern(i)));
+        Outcome o = addframe(n, ToHost(pattern(i)));
         EXPECT_EQ(o.ret, -1);
         EXPECT_EQ(o.error_text(), kWriteError);
     }
     // The other writer is untouched by its neighbour's trouble.
-    EXPECT_EQ(addframe(keep, to_host(pattern(0))).ret, 0);
+    EXPECT_EQ(addframe(keep, ToHost(pattern(0))).ret, 0);
     EXPECT_EQ(listed(), (std::vector<double>{1, 2}));
     Outcome closed = aviclose(n);
     EXPECT_EQ(closed.ret, 0);
@@ -696,7 +682,7 @@ TEST_F(Video, WriterWhoseDiskWritesFail) {
     int first_refused = -1;
     for (int i = 0; i < 40 && first_refused < 0; ++i) {
         rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
-        Outcome o = addframe(n, to_host(noise));
+        Outcome o = addframe(n, ToHost(noise));
         if (o.ret != 0) {
             EXPECT_EQ(o.error_text(), kWriteError);
             first_refused = i;
@@ -704,7 +690,7 @@ TEST_F(Video, WriterWhoseDiskWritesFail) {
     }
     ASSERT_GE(first_refused, 0) << "no write failure was reported";
     // Once the output has failed, every later frame is lost too, and says so.
-    Outcome later = addframe(n, to_host(pattern(0)));
+    Outcome later = addframe(n, ToHost(pattern(0)));
     EXPECT_EQ(later.ret, -1);
     EXPECT_EQ(later.error_text(), kWriteError);
     EXPECT_EQ(listed(), (std::vector<double>{1}));
@@ -722,7 +708,7 @@ TEST_F(Video, OddArgumentsGetClearAnswers) {
     for (double n : {nan, inf, -inf, 1e10, -1e10, -1.0}) {
         for (const char *name : {"avireadframe", "addframe", "aviclose"}) {
             std::vector<Value> args = {Value::scalar(n)};
-            if (std::string(name) == "addframe") args.push_back(to_host(pattern(0)));
+            if (std::string(name) == "addframe") args.push_back(ToHost(pattern(0)));
             Outcome o = call(name, args, std::string(name) == "aviclose" ? 0 : 1);
             EXPECT_EQ(o.error_text(), std::string(name) + ": The argument should >=1 and <= 32.\r\n") << n;
             EXPECT_TRUE(o.results.empty());
@@ -749,8 +735,8 @@ TEST_F(Video, OddArgumentsGetClearAnswers) {
         int ret;
         std::string text;  // "" when any clear error will do
     } cases[] = {
-        {to_host(cv::Mat(1, 1, CV_8UC3, cv::Scalar(1, 2, 3))), 0, ""},
-        {to_host(five), -1, kWriteError},
+        {ToHost(cv::Mat(1, 1, CV_8UC3, cv::Scalar(1, 2, 3))), 0, ""},
+        {ToHost(five), -1, kWriteError},
         {Value::empty(), -1, "addframe: The input image must be UINT8.\r\n"},
         {Value::integer(host::UInt8, 0, 5, {}), -1, kWriteError},
         {Value::integer(host::UInt8, 7, 0, {}), -1, kWriteError},
@@ -773,7 +759,7 @@ TEST_F(Video, OddArgumentsGetClearAnswers) {
         EXPECT_EQ(o.error_text().rfind("addframe: ", 0), 0u) << o.error_text();
     }
     EXPECT_EQ(listed(), (std::vector<double>{1, 2}));
-    EXPECT_EQ(addframe(w, to_host(pattern(0))).ret, 0);
+    EXPECT_EQ(addframe(w, ToHost(pattern(0))).ret, 0);
 }
 
 TEST_F(Video, OddFrameSizesKeepEveryFrame) {
@@ -782,8 +768,8 @@ TEST_F(Video, OddFrameSizesKeepEveryFrame) {
     std::string path = scratch("odd-size.avi");
     int n = avifile(path, 321, 241);
     ASSERT_EQ(n, 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(addframe(n, to_host(pattern(i))).ret, 0);
-    EXPECT_EQ(addframe(n, to_host(pattern(4, {321, 241}))).ret, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(addframe(n, ToHost(pattern(i))).ret, 0);
+    EXPECT_EQ(addframe(n, ToHost(pattern(4, {321, 241}))).ret, 0);
     ASSERT_TRUE(aviclose(n).errors.empty());
     Outcome info = call("aviinfo", {Value::string(path)});
     ASSERT_TRUE(info.errors.empty()) << info.error_text();
@@ -821,4 +807,31 @@ TEST_F(Video, SlotNumberTheHostCannotTakeClosesTheStream) {
     host::set_stack_size(before);
     EXPECT_TRUE(opened);
     EXPECT_GT(refused, 0);
+}
+
+TEST(VideoPaths, APathThatCannotBeCopiedIsAnError) {
+    // The primitives keep their own copy of the path; a copy the process cannot
+    // make is the primitive's own error, never an exception out of the handler.
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's operator new ends the process when it cannot allocate
+    // instead of throwing: the plain builds check this.
+    GTEST_SKIP() << "operator new cannot fail by throwing under AddressSanitizer";
+#endif
+    PrepareCappedChildren();
+    const std::string path(64 << 20, 'v');
+    const Value size = Value::real(2, 1, {320, 240});
+    struct Case {
+        const char *name;
+        std::vector<Value> rest;
+    } cases[] = {{"aviinfo", {}}, {"aviopen", {}}, {"avifile", {size}}};
+    for (const auto &c : cases) {
+        auto push = [&] {
+            host::raw::push(Value::string(path));
+            for (const auto &v : c.rest) host::raw::push(v);
+        };
+        EXPECT_EXIT(CallCapped(32 * kMiB, c.name, push, -1, true,
+                               std::string(c.name) + ": Internal error: can not alloc memory.\r\n"),
+                    testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }

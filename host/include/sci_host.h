@@ -3,12 +3,13 @@
  *
  * One header for the three host generations; TALMO_HOST_GENERATION (1, 2 or 3)
  * selects what a generation offers: generation 1 has MyFree and no
- * FreeRhsSVar, generation 3 adds pvApiCtx.
+ * FreeRhsSVar, generation 3 adds pvApiCtx.  Code compiled once for every
+ * generation defines none and sees only what all three offer.
  */
 #ifndef SCI_HOST_H
 #define SCI_HOST_H
 
-#ifndef TALMO_HOST_GENERATION
+#if defined(TALMO_HOST_GENERATION) && (TALMO_HOST_GENERATION < 1 || TALMO_HOST_GENERATION > 3)
 #error "TALMO_HOST_GENERATION must be 1, 2 or 3"
 #endif
 
@@ -128,13 +129,13 @@ int tpconv_(int *typef, int *typet, int *n, void *dx, int *incx, void *dy, int *
 int Scierror(int code, const char *fmt, ...);
 int sciprint(const char *fmt, ...);
 
-#if TALMO_HOST_GENERATION == 1
+#if defined(TALMO_HOST_GENERATION) && TALMO_HOST_GENERATION == 1
 void MyFree(void *p, const char *file, int line);
-#else
+#elif defined(TALMO_HOST_GENERATION)
 void FreeRhsSVar(char **strings);
 #endif
 
-#if TALMO_HOST_GENERATION == 3
+#if defined(TALMO_HOST_GENERATION) && TALMO_HOST_GENERATION == 3
 typedef struct { char *pstName; } StrCtx;
 extern void *pvApiCtx;
 #endif

@@ -1,5 +1,6 @@
 // Building and reading host values on the driver's side.
 #include "host_driver.hpp"
+#include "hypermatrix_names.h"
 
 #include <cstring>
 #include <sstream>
@@ -82,7 +83,7 @@ Value Value::mlist(std::vector<Value> items) { return make_list(MList, std::move
 
 Value Value::hypermatrix(const std::vector<int> &dims, Value entries) {
     std::vector<long long> d(dims.begin(), dims.end());
-    return mlist({string_matrix(1, 3, {"hm", "dims", "entries"}), integer(Int32, 1, static_cast<int>(dims.size()), d),
+    return mlist({string_matrix(1, 3, {HostHypermatrixNames[0], HostHypermatrixNames[1], HostHypermatrixNames[2]}), integer(Int32, 1, static_cast<int>(dims.size()), d),
                   std::move(entries)});
 }
 
@@ -126,7 +127,8 @@ const Value &Value::field(const std::string &name) const {
 
 bool Value::is_hypermatrix() const {
     return type == MList && items.size() == 3 && items[0].type == String && items[0].strings.size() == 3 &&
-           items[0].strings[0] == "hm" && items[0].strings[1] == "dims" && items[0].strings[2] == "entries";
+           items[0].strings[0] == HostHypermatrixNames[0] && items[0].strings[1] == HostHypermatrixNames[1] &&
+           items[0].strings[2] == HostHypermatrixNames[2];
 }
 
 std::vector<int> Value::hm_dims() const {

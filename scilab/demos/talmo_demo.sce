@@ -54,7 +54,8 @@ endfunction
 talmo_demo_parts = listfiles(talmo_demo_dir + "*.sce");
 if talmo_demo_parts <> [] then
     talmo_demo_parts = gsort(basename(talmo_demo_parts), "g", "i");
-    talmo_demo_parts(talmo_demo_parts == "talmo_demo") = [];
+    // (not this file, nor the entry of Scilab's demonstrations)
+    talmo_demo_parts(talmo_demo_parts == "talmo_demo" | talmo_demo_parts == "talmo.dem.gateway") = [];
 end
 talmo_demo_failed = [];
 for talmo_demo_p = talmo_demo_parts'

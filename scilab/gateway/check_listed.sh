@@ -12,7 +12,7 @@ for n in $names; do
   [ -f "$root/scilab/help/en_US/$n.xml" ] || { echo "no help page for $n"; status=1; }
   ls "$root"/scilab/tests/unit_tests/*.tst | xargs grep -lq "\b$n(" || { echo "no unit test calls $n"; status=1; }
 done
-if [ "$(printf '%s\n' $names)" != "$(grep -v '^$' "$build/scilab/user_functions.txt")" ]; then
-  echo "build/scilab/user_functions.txt does not match functions.def"; status=1
+if [ "$(printf '%s\n' $names)" != "$(grep -v '^$' "$build/toolbox/talmo/etc/user_functions.txt")" ]; then
+  echo "toolbox/talmo/etc/user_functions.txt does not match functions.def"; status=1
 fi
 exit $status

@@ -4,6 +4,7 @@
 // column-major, so an element-wise conversion works on the planes as they lie
 // and needs no change of pixel order.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -137,6 +138,17 @@ void HsvToRgb(const Planes &in, void *dst[3], bool scilab_rule) {
     const double *h = static_cast<const double *>(in.p[0]), *s = static_cast<const double *>(in.p[1]),
                  *v = static_cast<const double *>(in.p[2]);
     double *x = static_cast<double *>(dst[0]), *y = static_cast<double *>(dst[1]), *z = static_cast<double *>(dst[2]);
+    // Hues and saturations in [0, 1] (what rgb2hsv gives): the largest
+    // component is 1, so one pass makes the result; otherwise both passes
+    // write it again.
+    if (!scilab_rule) {
+        std::atomic<bool> unit{true};
+        ParallelRuns(in.n, [&](size_t b, size_t e) {
+            double *const out[3] = {x + b, y + b, z + b};
+            if (!k.sectors_unit(h + b, s + b, v + b, out, e - b)) unit = false;
+        });
+        if (unit) return;
+    }
     std::mutex lock;
     double m = -HUGE_VAL;
     ParallelRuns(in.n, [&](size_t b, size_t e) {

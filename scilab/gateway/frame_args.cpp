@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "context.hxx"
+#include "library.hxx"
 #include "image_args.hpp"
 #include "pixel_order.h"
 #include "user_handle.hpp"
@@ -83,6 +84,16 @@ std::string ToolboxRoot() {
     if (it && it->isString()) {
         types::String *s = it->getAs<types::String>();
         if (s->getSize() == 1) return Narrow(s->get(0));
+    }
+    // Loaded by ATOMS, the loader ran inside atomsLoad and TALMO_ROOT went with
+    // it; the toolbox's macro library, which atomsLoad keeps, knows its folder
+    // (<root>/macros/).
+    it = symbol::Context::getInstance()->get(symbol::Symbol(L"talmolib"));
+    if (it && it->isLibrary()) {
+        std::string macros = Narrow(it->getAs<types::Library>()->getPath());
+        while (!macros.empty() && (macros.back() == '/' || macros.back() == '\\')) macros.pop_back();
+        size_t slash = macros.find_last_of("/\\");
+        if (slash != std::string::npos && slash > 0) return macros.substr(0, slash);
     }
     // Without it (cleared by a script): the build's toolbox tree, else the
     // source folder that holds etc/ in a checkout.

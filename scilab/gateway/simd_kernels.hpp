@@ -51,6 +51,11 @@ struct Kernels {
     double (*sectors)(const double *h, const double *s, double *const out[3], bool scilab_rule, size_t n);
     // out_c *= v / m
     void (*scale_by)(const double *v, double m, double *const out[3], size_t n);
+    // Both in one pass with MATLAB's sectors, for the usual case: writes
+    // v * sector colour and returns whether every h and s lies in [0, 1].  Then
+    // every component is at most 1 and one of each pixel's is exactly 1, so the
+    // largest is 1, v / 1 is v, and this is what sectors and scale_by give.
+    bool (*sectors_unit)(const double *h, const double *s, const double *v, double *const out[3], size_t n);
 };
 
 // The grey weights (MATLAB's luminance row).

@@ -14,6 +14,8 @@
 #include "host_driver.hpp"
 #include "huge_pages.h"
 #include "pixel_order.h"
+#include "hypermatrix_names.h"
+#include "primitives.h"
 
 #include <chrono>
 #include <cstdio>
@@ -36,18 +38,17 @@ extern "C" {
 #include "configvariable_interface.h"
 }
 
-// The gateway table and entry, as the library defines them (layout only: the
-// adapter needs the names, in order).
+// The primitives' names in table order, from the library's one list; the entry.
 namespace {
-struct GatewayEntry {
-    void *runner;
-    void *handler;
-    const char *name;
+constexpr const char *kPrimitiveNames[] = {
+#define TALMO_PRIMITIVE(fin, name, handler) name,
+#include "primitives.def"
+#undef TALMO_PRIMITIVE
 };
-constexpr int kPrimitives = 32;
+constexpr int kPrimitives = int(sizeof kPrimitiveNames / sizeof kPrimitiveNames[0]);
+static_assert(kPrimitives == TALMO_PRIMITIVE_COUNT, "one list, one count");
 }  // namespace
 
-extern "C" const GatewayEntry TalmoGatewayTable[kPrimitives];
 extern "C" int libtalmo_(void);
 
 namespace {
@@ -69,7 +70,7 @@ void check(SciErr err) {
 int fin_of(const char *name) {
     if (!name) return 0;
     for (int i = 0; i < kPrimitives; ++i)
-        if (TalmoGatewayTable[i].name && std::strcmp(TalmoGatewayTable[i].name, name) == 0) return i + 1;
+        if (std::strcmp(kPrimitiveNames[i], name) == 0) return i + 1;
     return 0;
 }
 
@@ -116,7 +117,8 @@ const void *int_hypermat_data(void *api, int *addr, int prec, int **dims, int *n
 
 // The first two elements of an "hm" list: the names and the int32 dims.
 void begin_hypermatrix(const int *dims, int nd) {
-    static const std::string_view names[3] = {"hm", "dims", "entries"};
+    static const std::string_view names[3] = {HostHypermatrixNames[0], HostHypermatrixNames[1],
+                                              HostHypermatrixNames[2]};
     host::raw::begin_list(host::MList, 3);
     host::raw::push_strings(1, 3, names);
     int *d = static_cast<int *>(host::raw::push_int(host::Int32, 1, nd));
@@ -238,7 +240,8 @@ bool hypermatrix_parts(const View &v, std::vector<int> &dims, const View *&entri
     if (v.type != host::MList || v.items.size() != 3) return false;
     const View &names = v.items[0];
     if (names.type != host::String || names.rows != 1 || names.cols != 3 || names.strings.size() != 3) return false;
-    if (names.strings[0] != "hm" || names.strings[1] != "dims" || names.strings[2] != "entries") return false;
+    for (int i = 0; i < 3; ++i)
+        if (names.strings[i] != HostHypermatrixNames[i]) return false;
     const View &d = v.items[1];
     size_t nd = size_t(d.rows) * size_t(d.cols);
     if (nd < 1 || nd > 64) return false;

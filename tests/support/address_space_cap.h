@@ -116,26 +116,6 @@ inline void PrepareCappedChildren() {
 #endif
 }
 
-// In a death-test child: runs `checks` and exits, 0 when every assertion in it held,
-// otherwise 1 after writing each failure to stderr, where the parent shows it.
-inline void ExitWithResultOf(const std::function<void()> &checks) {
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        checks();
-    }
-    int failed = 0;
-    for (int i = 0; i < failures.size(); ++i) {
-        const testing::TestPartResult &r = failures.GetTestPartResult(i);
-        if (!r.failed()) continue;
-        ++failed;
-        std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
-    }
-    std::fflush(stderr);
-    std::_Exit(failed ? 1 : 0);
-}
-
 // Places the arguments (push() runs after host::raw::begin()), then calls the
 // primitive Fin with `headroom` bytes of address space to spare.  False when no cap
 // can be set.  `decode`: whether the outcome's results are decoded (under the cap).

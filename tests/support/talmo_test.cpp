@@ -38,6 +38,10 @@ std::string scratch(const std::string &file_name) { return scratch_dir() + "/" +
 
 std::string source_path(const std::string &relative) { return std::string(TALMO_SOURCE_DIR) + "/" + relative; }
 
+std::string toolbox_root() { return TALMO_TOOLBOX_DIR; }
+
+std::string toolbox_path(const std::string &relative) { return toolbox_root() + "/" + relative; }
+
 int generation() { return TALMO_HOST_GENERATION; }
 
 }  // namespace talmo_test

@@ -73,7 +73,7 @@ assert_checkerror("int_imadd(list(1, %s), 1)", "int_imadd: input argument #1: va
 assert_checkequal(int_imadd(a, a), 2 * a);
 
 // ---- results: a typed record with strings and reals, its fields by name
-info = imfinfo(TALMO_ROOT + "/demos/data/scene.png");
+info = imfinfo(talmo_getpath() + "/demos/data/scene.png");
 assert_checkequal(typeof(info), "V");
 assert_checkequal(type(info), 17);
 assert_checkequal(getfield(1, info), ["V" "Filename" "FileSize" "Width" "Height" "BitDepth" "ColorType"]');

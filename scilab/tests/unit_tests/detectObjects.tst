@@ -5,9 +5,9 @@
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
 
-photo = imread(TALMO_ROOT + "/demos/data/astronaut.jpg");
+photo = imread(talmo_getpath() + "/demos/data/astronaut.jpg");
 grey = rgb2gray(photo);
-etc = TALMO_ROOT + "/etc/";
+etc = talmo_getpath() + "/etc/";
 
 // ---- against the primitive: same rectangles, x and y larger by exactly 1
 cases = list(..
@@ -59,7 +59,7 @@ assert_checkequal(detectObjects(uint8(128 * ones(100, 100)), "frontalface_alt"),
 
 // ---- errors
 assert_checkerror("detectObjects(photo, ""no_such"")", ..
-    msprintf("detectObjects: Wrong value for input argument #2: No cascade ""no_such"": a bundled name (""frontalface_alt"", ""eye"", ...) of %s/etc or the path of a cascade file expected.", TALMO_ROOT));
+    msprintf("detectObjects: Wrong value for input argument #2: No cascade ""no_such"": a bundled name (""frontalface_alt"", ""eye"", ...) of %s/etc or the path of a cascade file expected.", talmo_getpath()));
 mputl("<opencv_storage></opencv_storage>", TMPDIR + "/bad_cascade.xml");
 assert_checkerror("detectObjects(photo, TMPDIR + ""/bad_cascade.xml"")", "detectObjects: Can not load the cascade file " + TMPDIR + "/bad_cascade.xml.");
 assert_checkerror("detectObjects(photo, ""eye"", ""Scale"", 2)", ..

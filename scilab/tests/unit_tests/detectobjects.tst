@@ -6,7 +6,7 @@
 // <-- NO CHECK REF -->
 
 face = "haarcascade_frontalface_alt.xml";
-photo = imread(TALMO_ROOT + "/demos/data/astronaut.jpg");
+photo = imread(talmo_getpath() + "/demos/data/astronaut.jpg");
 
 // One row of r lies on the portrait's face: centre (177, 115), 98 by 98.
 function ok = talmo_on_face(r)
@@ -41,17 +41,17 @@ assert_checkequal(execstr("detectobjects(photo, 1)", "errcatch") <> 0, %t);
 
 // ---- a missing cascade: the whole path under the root's etc/, tried again next time
 assert_checkerror("detectobjects(photo, ""no_such_cascade.xml"")", ..
-    "detectobjects: Failed to load object haar cascade file " + TALMO_ROOT + "/etc/no_such_cascade.xml.");
+    "detectobjects: Failed to load object haar cascade file " + talmo_getpath() + "/etc/no_such_cascade.xml.");
 assert_checkerror("detectobjects(photo, ""no_such_cascade.xml"")", ..
-    "detectobjects: Failed to load object haar cascade file " + TALMO_ROOT + "/etc/no_such_cascade.xml.");
+    "detectobjects: Failed to load object haar cascade file " + talmo_getpath() + "/etc/no_such_cascade.xml.");
 assert_checktrue(talmo_on_face(detectobjects(photo, face)));
 
 // ---- loaded once per name: under a root of its own, the file can go away
 root = TMPDIR + "/talmo_cascades";
 mkdir(root);
 mkdir(root + "/etc");
-copyfile(TALMO_ROOT + "/etc/" + face, root + "/etc/mine.xml");
-copyfile(TALMO_ROOT + "/etc/" + face, root + "/etc/other.xml");
+copyfile(talmo_getpath() + "/etc/" + face, root + "/etc/mine.xml");
+copyfile(talmo_getpath() + "/etc/" + face, root + "/etc/other.xml");
 talmo_init(root);
 assert_checktrue(talmo_on_face(detectobjects(photo, "mine.xml")));
 deletefile(root + "/etc/mine.xml");
@@ -65,5 +65,5 @@ assert_checkerror("detectobjects(photo, ""mine.xml"")", ..
 long = strcat(repmat("./", 1, 1100)) + "other.xml";
 assert_checkerror("detectobjects(photo, long)", ..
     "detectobjects: Failed to load object haar cascade file " + root + "/etc/" + long + ".");
-talmo_init(TALMO_ROOT);
+talmo_init(talmo_getpath());
 assert_checktrue(talmo_on_face(detectobjects(photo, face)));

@@ -57,7 +57,7 @@ assert_checkequal(execstr("int_canny(step, 50, 150, 4)", "errcatch"), 999);
 assert_checktrue(strindex(lasterror(), "int_canny: OpenCV") == 1);
 
 // ---- the sample scene: a colour image is taken to grey first
-photo = imread(TALMO_ROOT + "/demos/data/scene.png");
+photo = imread(talmo_getpath() + "/demos/data/scene.png");
 e = int_canny(photo, 50, 150, 3);
 assert_checkequal(size(e), [400 640]);
 assert_checkequal(typeof(e), "uint8");

@@ -1,30 +1,35 @@
 // =============================================================================
 // The toolbox in Scilab 6: loading, imfinfo, errors and printed text crossing
-// into Scilab.  Run by scripts/run-scilab-tests, which execs scilab/loader.sce
-// by its full path from a scratch directory first.
+// into Scilab.  Run with the toolbox loaded: by test_run, or by
+// scripts/run-scilab-tests, which execs a loader first (TALMO_LOADER).
 // =============================================================================
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
 
-// ---- the loader: 32 primitives, the root that holds etc/, a second exec is harmless
-names = ["talmotest" "talmo_init" "imread" "int_imwrite" "imfinfo" "aviinfo" "aviopen" ..
-         "camopen" "avifile" "aviclose" "avicloseall" "avilistopened" "avireadframe" ..
-         "addframe" "int_imresize" "int_imabsdiff" "int_imadd" "int_imsubtract" ..
-         "int_immultiply" "int_imdivide" "imfilter" "filter2" "mat2utfimg" "int_canny" ..
-         "int_sobel" "int_cvtcolor" "ind2rgb" "detectobjects" "camshift" "meanshift" ..
-         "detectforeground" "impyramid"];
+// ---- the loader: every primitive of the generated list, the root that holds
+// etc/, a second exec is harmless (also with the session's names protected)
+names = mgetl(talmo_getpath() + "/etc/primitives.txt");
+assert_checktrue(size(names, "*") >= 32);
 for k = 1:size(names, "*")
     assert_checkequal([names(k), string(exists(names(k)))], [names(k), "1"]);
     execstr("t = type(" + names(k) + ");");
     assert_checkequal([names(k), string(t)], [names(k), "130"]);
 end
-assert_checktrue(isfile(TALMO_ROOT + "/etc/haarcascade_frontalface_alt.xml"));
-assert_checkfalse(or(part(TALMO_ROOT, length(TALMO_ROOT)) == ["/", "\"]));
-exec(TALMO_ROOT + "/loader.sce", -1);
+assert_checktrue(isfile(talmo_getpath() + "/etc/haarcascade_frontalface_alt.xml"));
+assert_checkfalse(or(part(talmo_getpath(), length(talmo_getpath())) == ["/", "\"]));
+loader = getenv("TALMO_LOADER", talmo_getpath() + "/loader.sce");
+root = talmo_getpath();
+exec(loader, -1);
 assert_checktrue(exists("imfinfo") == 1);
+assert_checkequal([talmo_getpath(), TALMO_ROOT], [root, root]);
+predef("all");
+exec(loader, -1);
+assert_checkequal([talmo_getpath(), TALMO_ROOT], [root, root]);
+assert_checkequal(imfinfo(talmo_getpath() + "/demos/data/scene.png").Width, 640);
+predef("clear");
 
 // ---- imfinfo on the sample scene: a typed record "V" read by field names
-photo = TALMO_ROOT + "/demos/data/scene.png";
+photo = talmo_getpath() + "/demos/data/scene.png";
 info = imfinfo(photo);
 assert_checkequal(typeof(info), "V");
 assert_checkequal(info.Filename, photo);
@@ -87,10 +92,12 @@ diary(log, "new");
 talmotest("not an image");
 diary(log, "close");
 printed = mgetl(log);
+// (test_run echoes the commands, and the diary holds them too)
+printed = printed(part(printed, 1:3) <> "-->" & stripblanks(printed) <> "");
 assert_checkequal(printed, ["This data type can''t be converted to an image."; "NULL image"]);
 
 // ---- a stand-in stack too small for the arguments: an error, not a crash
-cmd = "TALMO_STACK_BYTES=65536 scilab-cli -nb -quit -e ""exec(''" + TALMO_ROOT + "/loader.sce'', -1); " + ..
+cmd = "TALMO_STACK_BYTES=65536 scilab-cli -nb -quit -e ""exec(''" + loader + "'', -1); " + ..
       "r = execstr(''imfinfo(string(zeros(1, 20000)))'', ''errcatch''); mprintf(''%d|%s\n'', r, lasterror()); exit(0);"" 2>&1";
 [out, status] = unix_g(cmd);
 assert_checkequal(status, 0);

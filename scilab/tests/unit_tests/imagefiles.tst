@@ -5,7 +5,7 @@
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
 
-photo_file = TALMO_ROOT + "/demos/data/astronaut.jpg";
+photo_file = talmo_getpath() + "/demos/data/astronaut.jpg";
 
 // ---- imread: a colour file is an H x W x 3 uint8 array
 im = imread(photo_file);
