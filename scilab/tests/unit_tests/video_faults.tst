@@ -15,6 +15,9 @@ function im = fault_frame(k)
     im(8:24, 4 + k:20 + k, 3) = uint8(250);
 endfunction
 
+// The loader a session of its own runs: the checkout's when the test runner names
+// it, else the loaded toolbox's own (as under ATOMS).
+loader = getenv("TALMO_LOADER", talmo_getpath() + "/loader.sce");
 // A session of its own (same library, same build), its output lines.
 function [out, status] = other_session(code)
     cmd = "scilab-cli -nb -quit -e """ + strsubst(code, """", """""") + """ 2>&1";
@@ -23,7 +26,7 @@ endfunction
 
 // ---- a writer still open when Scilab quits: its file is finished, every frame kept
 file = TMPDIR + "/talmo_unclosed.avi";
-code = "exec(''" + TALMO_ROOT + "/loader.sce'', -1); n = avifile(''" + file + "'', [64; 48], 25); " + ..
+code = "exec(''" + loader + "'', -1); n = avifile(''" + file + "'', [64; 48], 25); " + ..
        "for k = 1:12, addframe(n, uint8(128 * ones(48, 64, 3))); end; exit(0);";
 [out, status] = other_session(code);
 assert_checkequal(status, 0);
@@ -164,14 +167,20 @@ assert_checkequal(imfinfo(picture).Filename, picture);
 // ---- a read-only folder, as an unprivileged user (root writes anyway)
 locked = TMPDIR + "/talmo_locked";
 mkdir(locked);
-code = "exec(''" + TALMO_ROOT + "/loader.sce'', -1); d = ''" + locked + "''; " + ..
+code = "exec(''" + loader + "'', -1); d = ''" + locked + "''; " + ..
        "a = execstr(''n = avifile(d + ''''/x.avi'''', [64; 48], 25)'', ''errcatch''); " + ..
        "b = execstr(''VideoWriter(d + ''''/y.avi'''')'', ''errcatch''); " + ..
        "c = int_imwrite(uint8(ones(4, 4)), d + ''/z.png''); " + ..
        "e = execstr(''imwrite(uint8(ones(4, 4)), d + ''''/z.png'''')'', ''errcatch''); " + ..
        "r = aviopen(''" + good + "''); s = size(avireadframe(r)); aviclose(r); " + ..
        "mprintf(''RESULT %d %d %d %d %d\n'', a <> 0, b <> 0, c, e <> 0, s(1)); exit(0);";
-if getenv("USER", "") == "root" | unix_g("id -u") == "0" then
+as_root = getenv("USER", "") == "root" | unix_g("id -u") == "0";
+// A toolbox installed in root's own home (ATOMS) is out of nobody's reach: the
+// case then runs in the checkout's test run only.
+nobody_reaches = ~as_root | unix_g("runuser -u nobody -- test -r """ + loader + """ && echo yes") == "yes";
+if ~nobody_reaches then
+    mprintf("read-only folder case left to the checkout''s run: nobody cannot read %s\n", loader);
+elseif as_root then
     // Scilab needs a home it can write (SCIHOME) and its own TMPDIR.
     nobody_home = TMPDIR + "/nobody_home";
     mkdir(nobody_home);
@@ -184,8 +193,10 @@ else
     unix_g("chmod 555 """ + locked + """");
     [out, status] = other_session(code);
 end
-line = out(grep(out, "RESULT"));
-assert_checkequal(line, "RESULT 1 1 0 1 48");
+if nobody_reaches then
+    line = out(grep(out, "RESULT"));
+    assert_checkequal(line, "RESULT 1 1 0 1 48");
+end
 unix_g("chmod 755 """ + locked + """");
 
 // ---- the stream open since the start still works
