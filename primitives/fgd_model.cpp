@@ -25,6 +25,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace talmo {
 namespace fgd {
 
@@ -57,87 +61,149 @@ int ChangeThreshold(const uint32_t h[256]) {
 }
 
 template <int K>
-bool Foreground(const Entry<K> *t, int n1, const uint8_t *u, int delta, float cutoff, float prior) {
+bool Foreground(const Table<K> &t, int n1, const uint8_t *u, int delta, float cutoff, float prior) {
     float sv = 0.0f, svb = 0.0f;
-    for (int k = 0; k < n1 && t[k].w > cutoff; ++k) {
+    for (int k = 0; k < n1 && t.w[k] > cutoff; ++k) {
         bool match = true;
-        for (int m = 0; m < K; ++m)
-            if (std::abs(int(t[k].v[m]) - int(u[m])) > delta) {
-                match = false;
-                break;
-            }
+        for (int m = 0; m < K; ++m) match &= std::abs(int(t.v[m * t.n2 + k]) - int(u[m])) <= delta;
         if (match) {
-            sv = sv + t[k].w;
-            svb = svb + t[k].wb;
+            sv = sv + t.w[k];
+            svb = svb + t.wb[k];
         }
     }
     const float twice = 2.0f * svb;
     return twice * prior <= sv;
 }
 
+namespace {
+
+// Moves entry `from` to index `to` <= from, the entries between one place back.
+template <int K> inline void move_entry(const Table<K> &t, int from, int to) {
+    if (to == from) return;
+    const float w = t.w[from], wb = t.wb[from];
+    const size_t shift = size_t(from - to);
+    std::memmove(t.w + to + 1, t.w + to, shift * sizeof(float));
+    std::memmove(t.wb + to + 1, t.wb + to, shift * sizeof(float));
+    t.w[to] = w;
+    t.wb[to] = wb;
+    for (int m = 0; m < K; ++m) {
+        uint8_t *plane = t.v + m * t.n2;
+        const uint8_t c = plane[from];
+        std::memmove(plane + to + 1, plane + to, shift);
+        plane[to] = c;
+    }
+}
+
+// The entry among the first n that matches u within delta in every component with
+// the smallest sum of differences, the lowest index among equals; -1 if none.
+// Sixteen entries at a time: a plane is read up to 15 bytes past its last entry
+// (kMatchReadsPast), and matched sums stay below 255 (delta <= kMaxTolerance).
+template <int K> inline int closest_match(const Table<K> &t, const uint8_t *u, int n, int delta) {
+#if defined(__SSE2__)
+    const __m128i tolerance = _mm_set1_epi8(char(delta));
+    const __m128i none = _mm_set1_epi8(char(0xff));
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i cu[K];
+    for (int m = 0; m < K; ++m) cu[m] = _mm_set1_epi8(char(u[m]));
+    int best = -1, best_d = 256;
+    for (int k0 = 0; k0 < n; k0 += 16) {
+        __m128i worst = _mm_setzero_si128(), sum = _mm_setzero_si128();
+        for (int m = 0; m < K; ++m) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.v + m * t.n2 + k0));
+            const __m128i e = _mm_or_si128(_mm_subs_epu8(c, cu[m]), _mm_subs_epu8(cu[m], c));
+            worst = _mm_max_epu8(worst, e);
+            sum = _mm_adds_epu8(sum, e);
+        }
+        const __m128i matched = _mm_cmpeq_epi8(_mm_min_epu8(worst, tolerance), worst);
+        __m128i key = _mm_or_si128(_mm_and_si128(matched, sum), _mm_andnot_si128(matched, none));
+        const __m128i in_use = _mm_cmplt_epi8(lane, _mm_set1_epi8(char(std::min(n - k0, 16))));
+        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_and_si128(matched, in_use)));
+        if (!hits) continue;
+        key = _mm_or_si128(key, _mm_andnot_si128(in_use, none));  // lanes past n: no match
+        __m128i lowest = _mm_min_epu8(key, _mm_srli_si128(key, 8));
+        lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 4));
+        lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 2));
+        lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 1));
+        const int d = _mm_cvtsi128_si32(lowest) & 0xff;
+        if (d < best_d) {
+            const unsigned at = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(key, _mm_set1_epi8(char(d))))) & hits;
+            best_d = d;
+            best = k0 + __builtin_ctz(at);
+        }
+    }
+    return best;
+#else
+    int best = -1, best_d = INT_MAX;
+    for (int k = 0; k < n; ++k) {
+        int worst = 0, d = 0;
+        for (int m = 0; m < K; ++m) {
+            const int e = std::abs(int(t.v[m * t.n2 + k]) - int(u[m]));
+            worst = std::max(worst, e);
+            d += e;
+        }
+        if (worst <= delta && d < best_d) {
+            best_d = d;
+            best = k;
+        }
+    }
+    return best;
+#endif
+}
+
+}  // namespace
+
 template <int K>
-void Learn(Entry<K> *t, const uint8_t *u, bool background, float &prior, uint8_t &trained, const TableStep &s) {
+__attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const uint8_t *u, bool background,
+                                                     float &prior, uint8_t &trained, const TableStep &s) {
     const float alpha = s.alpha;
     const float keep = 1.0f - alpha;
     float p = prior * keep;
     if (background) p = p + alpha;
 
-    // Decay every entry; the closest match (lowest index among equals) is found on the way.
-    int n = 0, best = -1, best_d = INT_MAX;
-    for (int k = 0; k < s.n2 && t[k].w != 0.0f; ++k) {
-        const float w = t[k].w * keep, wb = t[k].wb * keep;
-        if (double(w) < kWeightFloor) {
-            t[k].w = 0.0f;
-            t[k].wb = 0.0f;
-            continue;
-        }
-        t[k].w = w;
-        t[k].wb = wb;
-        n = k + 1;
-        int d = 0;
-        bool match = true;
-        for (int m = 0; m < K; ++m) {
-            const int e = std::abs(int(t[k].v[m]) - int(u[m]));
-            if (e > s.delta) {
-                match = false;
-                break;
-            }
-            d += e;
-        }
-        if (match && d < best_d) {
-            best_d = d;
-            best = k;
+    // Every entry in use decays.  The entries stay in order, so those that fall under
+    // the floor are the last ones: they are cleared and not matched.
+    float *const w = t.w, *const wb = t.wb;
+    int n = *t.count;
+    const bool clears = n > 0 && double(w[n - 1] * keep) < kWeightFloor;  // seldom
+    for (int k = 0; k < n; ++k) {
+        w[k] = w[k] * keep;
+        wb[k] = wb[k] * keep;
+    }
+    if (clears) {
+        while (n > 0 && double(w[n - 1]) < kWeightFloor) {
+            --n;
+            w[n] = 0.0f;
+            wb[n] = 0.0f;
         }
     }
 
+    const int j = closest_match(t, u, n, s.delta);
+
     // Reinforce the match, or put the new feature in the last place; then move that one
     // entry in front of the first entry that is not heavier.
-    if (best >= 0) {
-        t[best].w = t[best].w + alpha;
-        if (background) t[best].wb = t[best].wb + alpha;
+    if (j >= 0) {
+        w[j] = w[j] + alpha;
+        if (background) wb[j] = wb[j] + alpha;
         int k = 0;
-        while (k < best && t[k].w > t[best].w) ++k;
-        if (k < best) {
-            const Entry<K> moved = t[best];
-            std::memmove(t + k + 1, t + k, sizeof(Entry<K>) * size_t(best - k));
-            t[k] = moved;
-        }
+        while (k < j && w[k] > w[j]) ++k;
+        move_entry(t, j, k);
     } else {
         if (n == s.n2) n = s.n2 - 1;  // the last entry is lost
+        w[n] = alpha;
+        wb[n] = alpha;
+        for (int m = 0; m < K; ++m) t.v[m * t.n2 + n] = u[m];
         int k = 0;
-        while (k < n && t[k].w > alpha) ++k;
-        std::memmove(t + k + 1, t + k, sizeof(Entry<K>) * size_t(n - k));
-        t[k].w = alpha;
-        t[k].wb = alpha;
-        std::memcpy(t[k].v, u, K);
+        while (k < n && w[k] > alpha) ++k;
+        move_entry(t, n, k);
         ++n;
     }
+    *t.count = uint8_t(n);
 
     float S = 0.0f, Sb = 0.0f;
     const int lead = std::min(n, s.n1);
     for (int k = 0; k < lead; ++k) {
-        S = S + t[k].w;
-        Sb = Sb + t[k].wb;
+        S = S + w[k];
+        Sb = Sb + wb[k];
     }
     if (S > s.T) trained = 1;  // from the next frame on
 
@@ -150,8 +216,8 @@ void Learn(Entry<K> *t, const uint8_t *u, bool background, float &prior, uint8_t
         // quotient would be infinite or NaN and poison the table): no change then.
         if (rest != 0.0f) {
             for (int k = 0; k < lead; ++k) {
-                const float num = t[k].w - p * t[k].wb;
-                t[k].wb = num / rest;
+                const float num = w[k] - p * wb[k];
+                wb[k] = num / rest;
             }
             if (s.flip_prior) p = 1.0f - p;
         }
@@ -159,10 +225,15 @@ void Learn(Entry<K> *t, const uint8_t *u, bool background, float &prior, uint8_t
     prior = p;
 }
 
-template bool Foreground<3>(const Entry<3> *, int, const uint8_t *, int, float, float);
-template bool Foreground<6>(const Entry<6> *, int, const uint8_t *, int, float, float);
-template void Learn<3>(Entry<3> *, const uint8_t *, bool, float &, uint8_t &, const TableStep &);
-template void Learn<6>(Entry<6> *, const uint8_t *, bool, float &, uint8_t &, const TableStep &);
+template bool Foreground<3>(const Table<3> &, int, const uint8_t *, int, float, float);
+template bool Foreground<6>(const Table<6> &, int, const uint8_t *, int, float, float);
+template <int K>
+void Learn(const Table<K> &t, const uint8_t *u, bool background, float &prior, uint8_t &trained,
+           const TableStep &s) {
+    LearnStep<K>(t, u, background, prior, trained, s);
+}
+template void Learn<3>(const Table<3> &, const uint8_t *, bool, float &, uint8_t &, const TableStep &);
+template void Learn<6>(const Table<6> &, const uint8_t *, bool, float &, uint8_t &, const TableStep &);
 
 uint8_t Blend(uint8_t background, uint8_t frame, float alpha1) {
     const float keep = 1.0f - alpha1;
@@ -294,8 +365,9 @@ namespace {
 void check_params(const FGDParams &p) {
     auto fail = [](const char *what) { throw std::invalid_argument(std::string("FGD model: ") + what); };
     if (p.Lc < 1 || p.Lc > 256 || p.Lcc < 1 || p.Lcc > 256) fail("levels must lie in 1..256");
-    if (p.N2c < 1 || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c");
-    if (p.N2cc < 1 || p.N1cc < 1 || p.N1cc > p.N2cc) fail("co-occurrence table sizes need 1 <= N1cc <= N2cc");
+    if (p.N2c > fgd::kMaxEntries || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c <= 64");
+    if (p.N2cc > fgd::kMaxEntries || p.N1cc < 1 || p.N1cc > p.N2cc)
+        fail("co-occurrence table sizes need 1 <= N1cc <= N2cc <= 64");
     auto rate = [](float a) { return a > 0.0f && a < 1.0f; };
     if (!rate(p.alpha1) || !rate(p.alpha2) || !rate(p.alpha3)) fail("rates must lie in (0, 1)");
     if (!(p.delta >= 0.0f && p.delta <= 64.0f) || !(p.T > 0.0f) || !(p.minArea == p.minArea) || p.morphIter < 0)
@@ -351,6 +423,8 @@ FGDModel::FGDModel(const cv::Mat &first_frame, const FGDParams &params) : params
     pixels_ = size_.area();
     delta_c_ = tolerance(params_.delta, params_.Lc);
     delta_cc_ = tolerance(params_.delta, params_.Lcc);
+    if (delta_c_ > fgd::kMaxTolerance || delta_cc_ > fgd::kMaxTolerance)
+        throw std::invalid_argument("FGD model: delta * 256 / levels must not exceed 42.");
     for (int trained = 0; trained < 2; ++trained) {
         const float alpha = trained ? params_.alpha2 : params_.alpha3;
         colour_step_[trained] = {alpha, params_.N1c, params_.N2c, delta_c_, params_.T, true};
@@ -360,10 +434,8 @@ FGDModel::FGDModel(const cv::Mat &first_frame, const FGDParams &params) : params
     for (int b = 0; b < 256; ++b)
         for (int i = 0; i < 256; ++i) blend_[b * 256 + i] = fgd::Blend(uint8_t(b), uint8_t(i), params_.alpha1);
 
-    const fgd::ColourEntry empty_c{0.0f, 0.0f, {0, 0, 0}};
-    const fgd::CoEntry empty_cc{0.0f, 0.0f, {0, 0, 0, 0, 0, 0}};
-    colour_.assign(size_t(pixels_) * params_.N2c, empty_c);
-    co_.assign(size_t(pixels_) * params_.N2cc, empty_cc);
+    colour_.allocate(pixels_, params_.N2c);
+    co_.allocate(pixels_, params_.N2cc);
     prior_c_.assign(size_t(pixels_), 0.0f);
     prior_cc_.assign(size_t(pixels_), 0.0f);
     trained_c_.assign(size_t(pixels_), 0);
@@ -391,11 +463,18 @@ const cv::Mat &FGDModel::as_colour(const cv::Mat &frame) {
     return colour_frame_;
 }
 
-FGDModel::PixelState FGDModel::pixel(int x, int y) const {
+template <int K> void FGDModel::Tables<K>::allocate(int pixels, int entries) {
+    n2 = entries;
+    w.assign(size_t(pixels) * n2, 0.0f);
+    wb.assign(size_t(pixels) * n2, 0.0f);
+    v.assign(size_t(pixels) * n2 * K + fgd::kMatchReadsPast, 0);
+    count.assign(size_t(pixels), 0);
+}
+
+FGDModel::PixelState FGDModel::pixel(int x, int y) {
     CV_Assert(x >= 0 && y >= 0 && x < size_.width && y < size_.height);
-    const size_t p = size_t(y) * size_.width + x;
-    return {prior_c_[p], prior_cc_[p], trained_c_[p] != 0, trained_cc_[p] != 0, &colour_[p * params_.N2c],
-            &co_[p * params_.N2cc]};
+    const int p = y * size_.width + x;
+    return {prior_c_[p], prior_cc_[p], trained_c_[p] != 0, trained_cc_[p] != 0, colour_.at(p), co_.at(p)};
 }
 
 int FGDModel::update(const cv::Mat &input) {
@@ -434,7 +513,7 @@ void FGDModel::change_detection(const uint8_t *I) {
 int FGDModel::classify(const uint8_t *I) {
     const uint8_t *P = previous_.data, *B = background_.data;
     uint8_t *mt = motion_.data, *mb = difference_.data, *F = foreground_.data;
-    const int N1c = params_.N1c, N2c = params_.N2c, N1cc = params_.N1cc, N2cc = params_.N2cc;
+    const int N1c = params_.N1c, N1cc = params_.N1cc;
     const float cutoff = params_.alpha2;
     int raw = 0;
     for (int p = 0; p < pixels_; ++p) {
@@ -452,10 +531,10 @@ int FGDModel::classify(const uint8_t *I) {
                 fg = true;
             } else {
                 const uint8_t u[6] = {q[0], q[1], q[2], i[0], i[1], i[2]};
-                fg = fgd::Foreground<6>(&co_[size_t(p) * N2cc], N1cc, u, delta_cc_, cutoff, prior_cc_[p]);
+                fg = fgd::Foreground<6>(co_.at(p), N1cc, u, delta_cc_, cutoff, prior_cc_[p]);
             }
         } else if (differs && trained_c_[p]) {
-            fg = fgd::Foreground<3>(&colour_[size_t(p) * N2c], N1c, i, delta_c_, cutoff, prior_c_[p]);
+            fg = fgd::Foreground<3>(colour_.at(p), N1c, i, delta_c_, cutoff, prior_c_[p]);
         }
         F[p] = fg ? 255 : 0;
         raw += fg;
@@ -485,7 +564,6 @@ void FGDModel::smooth() {
 void FGDModel::learn(const uint8_t *I) {
     uint8_t *P = previous_.data, *B = background_.data;
     const uint8_t *mt = motion_.data, *mb = difference_.data, *F = foreground_.data;
-    const int N2c = params_.N2c, N2cc = params_.N2cc;
     const uint8_t *blend = blend_.data();
     for (int p = 0; p < pixels_; ++p) {
         const uint8_t *i = I + 3 * size_t(p);
@@ -494,11 +572,11 @@ void FGDModel::learn(const uint8_t *I) {
         if (moved || !trained_cc_[p]) {
             const uint8_t u[6] = {q[0], q[1], q[2], i[0], i[1], i[2]};
             const fgd::TableStep &step = co_step_[trained_cc_[p]];
-            fgd::Learn<6>(&co_[size_t(p) * N2cc], u, background, prior_cc_[p], trained_cc_[p], step);
+            fgd::LearnStep<6>(co_.at(p), u, background, prior_cc_[p], trained_cc_[p], step);
         }
         if (!moved) {
             const fgd::TableStep &step = colour_step_[trained_c_[p]];
-            fgd::Learn<3>(&colour_[size_t(p) * N2c], i, background, prior_c_[p], trained_c_[p], step);
+            fgd::LearnStep<3>(colour_.at(p), i, background, prior_c_[p], trained_c_[p], step);
         }
         if (background) {
             if (moved || mb[p]) {

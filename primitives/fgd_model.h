@@ -44,16 +44,21 @@ struct FGDParams {
 
 namespace fgd {
 
-// One table entry: a feature of K bytes (K = 3: a colour; K = 6: previous colour then
-// current colour), its weight and its background weight.  w = 0: empty.  The non-empty
-// entries of a table form a prefix ordered by non-increasing w.
-template <int K> struct Entry {
-    float w;
-    float wb;
-    uint8_t v[K];
+// One table of one pixel, stored by fields so that a pass over its entries runs on
+// whole vectors: entry k is (v[k], v[n2 + k], ..., v[(K-1) n2 + k]) with weight w[k]
+// and background weight wb[k]; K = 3: a colour; K = 6: previous colour, then current
+// colour.  The first `*count` entries are in use (w > 0), ordered by non-increasing
+// w; the others are empty (w = wb = 0).
+template <int K> struct Table {
+    float *w;
+    float *wb;
+    uint8_t *v;
+    uint8_t *count;
+    int n2;
 };
-using ColourEntry = Entry<3>;
-using CoEntry = Entry<6>;
+constexpr int kMaxEntries = 64;     // n2 at most
+constexpr int kMaxTolerance = 42;   // delta at most: six differences sum below 255
+constexpr int kMatchReadsPast = 16; // bytes that must be readable past the last plane
 
 // The change threshold of one channel from its histogram of absolute differences:
 // the largest standard deviation of the tails {d >= t}, truncated, at least 10.
@@ -64,7 +69,7 @@ int ChangeThreshold(const uint32_t histogram[256]);
 // component, stopping at the first entry whose w is at most `cutoff`; foreground
 // unless 2 * sum(wb) * prior > sum(w).
 template <int K>
-bool Foreground(const Entry<K> *table, int n1, const uint8_t *u, int delta, float cutoff, float prior);
+bool Foreground(const Table<K> &table, int n1, const uint8_t *u, int delta, float cutoff, float prior);
 
 // One learning step of one table at one pixel (the table is updated this frame).
 struct TableStep {
@@ -79,7 +84,8 @@ struct TableStep {
 // once the leading weights exceed T, and makes the once-off change.  `background`:
 // the pixel's final label.
 template <int K>
-void Learn(Entry<K> *table, const uint8_t *u, bool background, float &prior, uint8_t &trained, const TableStep &step);
+void Learn(const Table<K> &table, const uint8_t *u, bool background, float &prior, uint8_t &trained,
+           const TableStep &step);
 
 // The reference background's blend of an unchanged background pixel, per channel.
 uint8_t Blend(uint8_t background, uint8_t frame, float alpha1);
@@ -127,10 +133,10 @@ public:
     struct PixelState {
         float priorC, priorCC;
         bool trainedC, trainedCC;
-        const fgd::ColourEntry *C;  // params().N2c entries
-        const fgd::CoEntry *CC;     // params().N2cc entries
+        fgd::Table<3> C;   // views into the model: look, do not touch
+        fgd::Table<6> CC;
     };
-    PixelState pixel(int x, int y) const;
+    PixelState pixel(int x, int y);
 
     // The frame kinds the model takes; throws std::invalid_argument with the reason.
     static void check_frame(const cv::Mat &frame);
@@ -149,9 +155,20 @@ private:
     fgd::TableStep colour_step_[2], co_step_[2];  // [trained]
     std::vector<uint8_t> blend_;                   // 256 x 256: Blend(b, i)
 
-    // Per pixel, allocated once at creation.
-    std::vector<fgd::ColourEntry> colour_;  // pixels_ * N2c
-    std::vector<fgd::CoEntry> co_;          // pixels_ * N2cc
+    // Per pixel, allocated once at creation: each pixel's table is a block of n2
+    // weights, n2 background weights, K planes of n2 bytes, side by side with the
+    // next pixel's.
+    template <int K> struct Tables {
+        std::vector<float> w, wb;
+        std::vector<uint8_t> v, count;
+        int n2 = 0;
+        void allocate(int pixels, int entries);
+        fgd::Table<K> at(int p) {
+            return {&w[size_t(p) * n2], &wb[size_t(p) * n2], &v[size_t(p) * n2 * K], &count[p], n2};
+        }
+    };
+    Tables<3> colour_;
+    Tables<6> co_;
     std::vector<float> prior_c_, prior_cc_;
     std::vector<uint8_t> trained_c_, trained_cc_;
 
