@@ -78,20 +78,39 @@ bool Foreground(const Table<K> &t, int n1, const uint8_t *u, int delta, float cu
 namespace {
 
 // Moves entry `from` to index `to` <= from, the entries between one place back.
+// Tables are short: plain loops beat a call per field.
 template <int K> inline void move_entry(const Table<K> &t, int from, int to) {
     if (to == from) return;
     const float w = t.w[from], wb = t.wb[from];
-    const size_t shift = size_t(from - to);
-    std::memmove(t.w + to + 1, t.w + to, shift * sizeof(float));
-    std::memmove(t.wb + to + 1, t.wb + to, shift * sizeof(float));
+    for (int k = from; k > to; --k) {
+        t.w[k] = t.w[k - 1];
+        t.wb[k] = t.wb[k - 1];
+    }
     t.w[to] = w;
     t.wb[to] = wb;
     for (int m = 0; m < K; ++m) {
         uint8_t *plane = t.v + m * t.n2;
         const uint8_t c = plane[from];
-        std::memmove(plane + to + 1, plane + to, shift);
+        for (int k = from; k > to; --k) plane[k] = plane[k - 1];
         plane[to] = c;
     }
+}
+
+// How many of the first `before` entries are heavier than `weight`: they lead the
+// table, so this is where an entry of that weight goes.
+template <int K> inline int heavier_before(const Table<K> &t, int before, float weight) {
+#if defined(__SSE2__)
+    if (before <= 16 && t.n2 >= 16) {
+        const __m128 x = _mm_set1_ps(weight);
+        unsigned mask = 0;
+        for (int k = 0; k < 16; k += 4)
+            mask |= unsigned(_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(t.w + k), x))) << k;
+        return __builtin_ctz(~mask | (1u << before));  // the heavier ones are a prefix
+    }
+#endif
+    int k = 0;
+    while (k < before && t.w[k] > weight) ++k;
+    return k;
 }
 
 // The entry among the first n that matches u within delta in every component with
@@ -165,9 +184,22 @@ __attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const ui
     float *const w = t.w, *const wb = t.wb;
     int n = *t.count;
     const bool clears = n > 0 && double(w[n - 1] * keep) < kWeightFloor;  // seldom
-    for (int k = 0; k < n; ++k) {
-        w[k] = w[k] * keep;
-        wb[k] = wb[k] * keep;
+#if defined(__SSE2__)
+    if (t.n2 >= 16 && n <= 16) {
+        // Most tables hold few entries: the first 16 at once, without a loop to
+        // mispredict (empty entries are 0 and stay 0).
+        const __m128 f = _mm_set1_ps(keep);
+        for (int k = 0; k < 16; k += 4) {
+            _mm_storeu_ps(w + k, _mm_mul_ps(_mm_loadu_ps(w + k), f));
+            _mm_storeu_ps(wb + k, _mm_mul_ps(_mm_loadu_ps(wb + k), f));
+        }
+    } else
+#endif
+    {
+        for (int k = 0; k < n; ++k) {
+            w[k] = w[k] * keep;
+            wb[k] = wb[k] * keep;
+        }
     }
     if (clears) {
         while (n > 0 && double(w[n - 1]) < kWeightFloor) {
@@ -181,30 +213,32 @@ __attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const ui
 
     // Reinforce the match, or put the new feature in the last place; then move that one
     // entry in front of the first entry that is not heavier.
+    // (The place is found before anything is written: a wide load right after a narrow
+    // store to the same bytes stalls.)
     if (j >= 0) {
-        w[j] = w[j] + alpha;
+        const float gained = w[j] + alpha;
+        const int to = heavier_before(t, j, gained);
+        w[j] = gained;
         if (background) wb[j] = wb[j] + alpha;
-        int k = 0;
-        while (k < j && w[k] > w[j]) ++k;
-        move_entry(t, j, k);
+        move_entry(t, j, to);
     } else {
         if (n == s.n2) n = s.n2 - 1;  // the last entry is lost
+        const int to = heavier_before(t, n, alpha);
         w[n] = alpha;
         wb[n] = alpha;
         for (int m = 0; m < K; ++m) t.v[m * t.n2 + n] = u[m];
-        int k = 0;
-        while (k < n && w[k] > alpha) ++k;
-        move_entry(t, n, k);
+        move_entry(t, n, to);
         ++n;
     }
     *t.count = uint8_t(n);
 
+    // Over all n1 leading places: the empty ones add 0, and the loop is always as long.
     float S = 0.0f, Sb = 0.0f;
-    const int lead = std::min(n, s.n1);
-    for (int k = 0; k < lead; ++k) {
+    for (int k = 0; k < s.n1; ++k) {
         S = S + w[k];
         Sb = Sb + wb[k];
     }
+    const int lead = std::min(n, s.n1);
     if (S > s.T) trained = 1;  // from the next frame on
 
     // Once-off change: the features seen under foreground now carry the table; what
@@ -543,21 +577,17 @@ int FGDModel::classify(const uint8_t *I) {
 }
 
 void FGDModel::smooth() {
-    for (int k = 0; k < params_.morphIter; ++k) {
-        morph3x3<true>(foreground_, rows_, morph_);
-        morph_.copyTo(foreground_);
-    }
-    for (int k = 0; k < params_.morphIter; ++k) {
-        morph3x3<false>(foreground_, rows_, morph_);
-        morph_.copyTo(foreground_);
-    }
-    for (int k = 0; k < params_.morphIter; ++k) {
-        morph3x3<false>(foreground_, rows_, morph_);
-        morph_.copyTo(foreground_);
-    }
-    for (int k = 0; k < params_.morphIter; ++k) {
-        morph3x3<true>(foreground_, rows_, morph_);
-        morph_.copyTo(foreground_);
+    // Opening then closing: erosions, dilations, dilations, erosions.  Each pass writes
+    // the other buffer and the two trade places; 4n trades leave each where it was.
+    const bool erode[4] = {true, false, false, true};
+    for (bool e : erode) {
+        for (int k = 0; k < params_.morphIter; ++k) {
+            if (e)
+                morph3x3<true>(foreground_, rows_, morph_);
+            else
+                morph3x3<false>(foreground_, rows_, morph_);
+            std::swap(foreground_, morph_);
+        }
     }
 }
 
