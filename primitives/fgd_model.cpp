@@ -115,43 +115,45 @@ template <int K> inline int heavier_before(const Table<K> &t, int before, float 
 
 // The entry among the first n that matches u within delta in every component with
 // the smallest sum of differences, the lowest index among equals; -1 if none.
-// Sixteen entries at a time: a plane is read up to 15 bytes past its last entry
-// (kMatchReadsPast), and matched sums stay below 255 (delta <= kMaxTolerance).
+// Sixteen entries at a time, where matched sums stay below 255 in bytes: a plane is
+// read up to 15 bytes past its last entry (kMatchReadsPast).
 template <int K> inline int closest_match(const Table<K> &t, const uint8_t *u, int n, int delta) {
 #if defined(__SSE2__)
-    const __m128i tolerance = _mm_set1_epi8(char(delta));
-    const __m128i none = _mm_set1_epi8(char(0xff));
-    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m128i cu[K];
-    for (int m = 0; m < K; ++m) cu[m] = _mm_set1_epi8(char(u[m]));
-    int best = -1, best_d = 256;
-    for (int k0 = 0; k0 < n; k0 += 16) {
-        __m128i worst = _mm_setzero_si128(), sum = _mm_setzero_si128();
-        for (int m = 0; m < K; ++m) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.v + m * t.n2 + k0));
-            const __m128i e = _mm_or_si128(_mm_subs_epu8(c, cu[m]), _mm_subs_epu8(cu[m], c));
-            worst = _mm_max_epu8(worst, e);
-            sum = _mm_adds_epu8(sum, e);
+    if (K * delta <= 254) {
+        const __m128i tolerance = _mm_set1_epi8(char(delta));
+        const __m128i none = _mm_set1_epi8(char(0xff));
+        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        __m128i cu[K];
+        for (int m = 0; m < K; ++m) cu[m] = _mm_set1_epi8(char(u[m]));
+        int best = -1, best_d = 256;
+        for (int k0 = 0; k0 < n; k0 += 16) {
+            __m128i worst = _mm_setzero_si128(), sum = _mm_setzero_si128();
+            for (int m = 0; m < K; ++m) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.v + m * t.n2 + k0));
+                const __m128i e = _mm_or_si128(_mm_subs_epu8(c, cu[m]), _mm_subs_epu8(cu[m], c));
+                worst = _mm_max_epu8(worst, e);
+                sum = _mm_adds_epu8(sum, e);
+            }
+            const __m128i matched = _mm_cmpeq_epi8(_mm_min_epu8(worst, tolerance), worst);
+            __m128i key = _mm_or_si128(_mm_and_si128(matched, sum), _mm_andnot_si128(matched, none));
+            const __m128i in_use = _mm_cmplt_epi8(lane, _mm_set1_epi8(char(std::min(n - k0, 16))));
+            const unsigned hits = unsigned(_mm_movemask_epi8(_mm_and_si128(matched, in_use)));
+            if (!hits) continue;
+            key = _mm_or_si128(key, _mm_andnot_si128(in_use, none));  // lanes past n: no match
+            __m128i lowest = _mm_min_epu8(key, _mm_srli_si128(key, 8));
+            lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 4));
+            lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 2));
+            lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 1));
+            const int d = _mm_cvtsi128_si32(lowest) & 0xff;
+            if (d < best_d) {
+                const unsigned at = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(key, _mm_set1_epi8(char(d))))) & hits;
+                best_d = d;
+                best = k0 + __builtin_ctz(at);
+            }
         }
-        const __m128i matched = _mm_cmpeq_epi8(_mm_min_epu8(worst, tolerance), worst);
-        __m128i key = _mm_or_si128(_mm_and_si128(matched, sum), _mm_andnot_si128(matched, none));
-        const __m128i in_use = _mm_cmplt_epi8(lane, _mm_set1_epi8(char(std::min(n - k0, 16))));
-        const unsigned hits = unsigned(_mm_movemask_epi8(_mm_and_si128(matched, in_use)));
-        if (!hits) continue;
-        key = _mm_or_si128(key, _mm_andnot_si128(in_use, none));  // lanes past n: no match
-        __m128i lowest = _mm_min_epu8(key, _mm_srli_si128(key, 8));
-        lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 4));
-        lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 2));
-        lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 1));
-        const int d = _mm_cvtsi128_si32(lowest) & 0xff;
-        if (d < best_d) {
-            const unsigned at = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(key, _mm_set1_epi8(char(d))))) & hits;
-            best_d = d;
-            best = k0 + __builtin_ctz(at);
-        }
+        return best;
     }
-    return best;
-#else
+#endif
     int best = -1, best_d = INT_MAX;
     for (int k = 0; k < n; ++k) {
         int worst = 0, d = 0;
@@ -166,7 +168,6 @@ template <int K> inline int closest_match(const Table<K> &t, const uint8_t *u, i
         }
     }
     return best;
-#endif
 }
 
 }  // namespace
@@ -399,12 +400,12 @@ namespace {
 void check_params(const FGDParams &p) {
     auto fail = [](const char *what) { throw std::invalid_argument(std::string("FGD model: ") + what); };
     if (p.Lc < 1 || p.Lc > 256 || p.Lcc < 1 || p.Lcc > 256) fail("levels must lie in 1..256");
-    if (p.N2c > fgd::kMaxEntries || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c <= 64");
+    if (p.N2c > fgd::kMaxEntries || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c <= 255");
     if (p.N2cc > fgd::kMaxEntries || p.N1cc < 1 || p.N1cc > p.N2cc)
-        fail("co-occurrence table sizes need 1 <= N1cc <= N2cc <= 64");
+        fail("co-occurrence table sizes need 1 <= N1cc <= N2cc <= 255");
     auto rate = [](float a) { return a > 0.0f && a < 1.0f; };
     if (!rate(p.alpha1) || !rate(p.alpha2) || !rate(p.alpha3)) fail("rates must lie in (0, 1)");
-    if (!(p.delta >= 0.0f && p.delta <= 64.0f) || !(p.T > 0.0f) || !(p.minArea == p.minArea) || p.morphIter < 0)
+    if (!(p.delta >= 0.0f && p.delta <= 256.0f) || !(p.T > 0.0f) || !(p.minArea == p.minArea) || p.morphIter < 0)
         fail("delta, T, minArea or morphIter out of range");
     if (!p.fillHoles && p.minArea > 0)
         fail("regions with holes are offered only without the area filter (minArea <= 0)");
@@ -457,8 +458,6 @@ FGDModel::FGDModel(const cv::Mat &first_frame, const FGDParams &params) : params
     pixels_ = size_.area();
     delta_c_ = tolerance(params_.delta, params_.Lc);
     delta_cc_ = tolerance(params_.delta, params_.Lcc);
-    if (delta_c_ > fgd::kMaxTolerance || delta_cc_ > fgd::kMaxTolerance)
-        throw std::invalid_argument("FGD model: delta * 256 / levels must not exceed 42.");
     for (int trained = 0; trained < 2; ++trained) {
         const float alpha = trained ? params_.alpha2 : params_.alpha3;
         colour_step_[trained] = {alpha, params_.N1c, params_.N2c, delta_c_, params_.T, true};

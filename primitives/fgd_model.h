@@ -56,8 +56,7 @@ template <int K> struct Table {
     uint8_t *count;
     int n2;
 };
-constexpr int kMaxEntries = 64;     // n2 at most
-constexpr int kMaxTolerance = 42;   // delta at most: six differences sum below 255
+constexpr int kMaxEntries = 255;    // n2 at most: the count is a byte
 constexpr int kMatchReadsPast = 16; // bytes that must be readable past the last plane
 
 // The change threshold of one channel from its histogram of absolute differences:

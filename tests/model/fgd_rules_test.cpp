@@ -467,3 +467,31 @@ TEST(FGDRules, RegionFilterFillsHolesWithNestingByParity) {
     EXPECT_EQ(fgd::FilterRegions(diamond, 15.0f, true, scratch), 1);
     EXPECT_EQ(cv::countNonZero(diamond), 8 + 5);
 }
+
+// Tables past sixteen entries, and tolerances whose sums do not fit in a byte, take
+// the same rules: a match at index 18 of 20, found and moved up past lighter entries.
+TEST(FGDRules, LongTablesAndWideTolerances) {
+    for (int delta : {4, 100}) {
+        std::vector<Colours::Row> rows;
+        for (int k = 0; k < 20; ++k) {
+            const uint8_t c = uint8_t(k < 18 ? 250 - 12 * k : 40 + 120 * (k - 18));  // 18: (40, 40, 40)
+            rows.push_back({0.04f - 0.001f * k, 0.0f, {c, c, c}});
+        }
+        Colours t(25, rows);
+        fgd::TableStep step = kFast;
+        step.n1 = 15;
+        step.n2 = 25;
+        step.delta = delta;
+        float prior = 0;
+        uint8_t trained = 0;
+        const Col u{42, 41, 40};
+        fgd::Learn<3>(t.ref(), u.data(), false, prior, trained, step);
+        EXPECT_EQ(t.count, 20) << delta;
+        // With delta 100 entries 10 to 17 match too, farther off.  The closest,
+        // 0.022 * 0.9 + 0.1 = 0.1198, is now heavier than every other entry.
+        EXPECT_EQ(t.vec(0), (Col{40, 40, 40})) << delta;
+        EXPECT_EQ(t.w[0], 0.022f * kKeep3 + kA3) << delta;
+        EXPECT_EQ(t.vec(1), (Col{250, 250, 250})) << delta;
+        EXPECT_EQ(t.w[19], (0.04f - 0.001f * 19) * kKeep3) << delta;
+    }
+}
