@@ -231,7 +231,7 @@ __attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const ui
         move_entry(t, n, to);
         ++n;
     }
-    *t.count = uint8_t(n);
+    *t.count = uint16_t(n);
 
     // Over all n1 leading places: the empty ones add 0, and the loop is always as long.
     float S = 0.0f, Sb = 0.0f;
@@ -400,9 +400,9 @@ namespace {
 void check_params(const FGDParams &p) {
     auto fail = [](const char *what) { throw std::invalid_argument(std::string("FGD model: ") + what); };
     if (p.Lc < 1 || p.Lc > 256 || p.Lcc < 1 || p.Lcc > 256) fail("levels must lie in 1..256");
-    if (p.N2c > fgd::kMaxEntries || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c <= 255");
+    if (p.N2c > fgd::kMaxEntries || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c <= 65535");
     if (p.N2cc > fgd::kMaxEntries || p.N1cc < 1 || p.N1cc > p.N2cc)
-        fail("co-occurrence table sizes need 1 <= N1cc <= N2cc <= 255");
+        fail("co-occurrence table sizes need 1 <= N1cc <= N2cc <= 65535");
     auto rate = [](float a) { return a > 0.0f && a < 1.0f; };
     if (!rate(p.alpha1) || !rate(p.alpha2) || !rate(p.alpha3)) fail("rates must lie in (0, 1)");
     if (!(p.delta >= 0.0f && p.delta <= 256.0f) || !(p.T > 0.0f) || !(p.minArea == p.minArea) || p.morphIter < 0)

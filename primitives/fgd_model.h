@@ -53,10 +53,10 @@ template <int K> struct Table {
     float *w;
     float *wb;
     uint8_t *v;
-    uint8_t *count;
+    uint16_t *count;
     int n2;
 };
-constexpr int kMaxEntries = 255;    // n2 at most: the count is a byte
+constexpr int kMaxEntries = 65535;  // n2 at most: the count is 16 bits
 constexpr int kMatchReadsPast = 16; // bytes that must be readable past the last plane
 
 // The change threshold of one channel from its histogram of absolute differences:
@@ -159,7 +159,8 @@ private:
     // next pixel's.
     template <int K> struct Tables {
         std::vector<float> w, wb;
-        std::vector<uint8_t> v, count;
+        std::vector<uint8_t> v;
+        std::vector<uint16_t> count;
         int n2 = 0;
         void allocate(int pixels, int entries);
         fgd::Table<K> at(int p) {

@@ -253,7 +253,7 @@ TEST(FGDModel, DefaultsAndParameterChecks) {
     const std::function<void(talmo::FGDParams &)> broken[] = {
         [](talmo::FGDParams &q) { q.Lc = 0; },      [](talmo::FGDParams &q) { q.Lcc = 512; },
         [](talmo::FGDParams &q) { q.N1c = 30; },    [](talmo::FGDParams &q) { q.N2cc = 0; },
-        [](talmo::FGDParams &q) { q.N2c = 256; },  // counts are bytes
+        [](talmo::FGDParams &q) { q.N2c = 65536; },  // counts are 16 bits
         [](talmo::FGDParams &q) { q.alpha2 = 0; },  [](talmo::FGDParams &q) { q.alpha1 = 1.5f; },
         [](talmo::FGDParams &q) { q.T = 0; },       [](talmo::FGDParams &q) { q.delta = -1; },
         [](talmo::FGDParams &q) { q.delta = 300; },

@@ -24,7 +24,7 @@ template <int K> struct TestTable {
     int n2;
     std::vector<float> w, wb;
     std::vector<uint8_t> v;
-    uint8_t count = 0;
+    uint16_t count = 0;
     TestTable(int entries, std::vector<Row> rows)
         : n2(entries), w(entries), wb(entries), v(size_t(entries) * K + fgd::kMatchReadsPast) {
         for (const Row &r : rows) {
