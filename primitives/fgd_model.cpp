@@ -235,11 +235,11 @@ __attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const ui
 
     // Over all n1 leading places: the empty ones add 0, and the loop is always as long.
     float S = 0.0f, Sb = 0.0f;
-    for (int k = 0; k < s.n1; ++k) {
+    const int lead = std::min(n, s.n1);
+    for (int k = 0; k < lead; ++k) {
         S = S + w[k];
         Sb = Sb + wb[k];
     }
-    const int lead = std::min(n, s.n1);
     if (S > s.T) trained = 1;  // from the next frame on
 
     // Once-off change: the features seen under foreground now carry the table; what
