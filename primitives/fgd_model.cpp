@@ -233,7 +233,7 @@ __attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const ui
     }
     *t.count = uint16_t(n);
 
-    // Over all n1 leading places: the empty ones add 0, and the loop is always as long.
+    // The training sum over the leading entries in use, in order.
     float S = 0.0f, Sb = 0.0f;
     const int lead = std::min(n, s.n1);
     for (int k = 0; k < lead; ++k) {
