@@ -324,6 +324,11 @@ TEST(FGDModel, SyntheticSceneGivesTheReferenceMasks) {
 // Tables that do not fit: std::bad_alloc (the primitive's guard reports it), and
 // nothing is left half made.  In a child process whose address space is capped.
 TEST(FGDModel, AllocationFailureIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own mappings fail first under so tight a cap and end the
+    // child before the model sees a failed allocation: the plain build checks this.
+    GTEST_SKIP() << "address-space cap under AddressSanitizer";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const cv::Mat frame(1024, 1024, CV_8UC3, cv::Scalar::all(7));  // about 870 MB of tables
     auto capped = [&] {
