@@ -1,147 +1,443 @@
-// The FGD statistical background model (Li, Huang, Gu and Tian, 2003).
+// The FGD statistical background model ("LI").
 //
-// Each pixel keeps two tables of quantised features, sorted by probability:
-// colours for stationary pixels and colour co-occurrences (previous colour, current
-// colour) for moving ones.  An entry holds P(v) and P(v, background); both are
-// estimated over all frames, so the co-occurrence table of a pixel that seldom moves
-// stays light and cannot pass for a once-off change.  Per frame:
-//   1. change detection: temporal difference (frame - previous frame) and background
-//      difference (frame - reference background), each with an adaptive threshold;
-//   2. a changed pixel is matched against the principal entries of its feature's
-//      table and is background when P(v, b) > P(v, f) over the matched entries,
-//      foreground otherwise or when nothing matches; an unchanged pixel is background;
-//   3. the mask is cleaned: opening and closing, holes filled, small blobs dropped;
-//   4. learning: the feature's entry gains weight (and background weight if the
-//      cleaned mask calls the pixel background), a new feature replaces the weakest
-//      entry, a once-off change swaps background and foreground weights, and the
-//      reference background follows.
+// Per frame, in this order, each step over the whole image before the next:
+//   1. change detection against the previous frame (motion) and against the reference
+//      background, with a threshold per channel from each difference histogram;
+//   2. classification of the changed pixels: a moving pixel by its co-occurrence
+//      table, a stationary one by its colour table; an untrained table decides at
+//      once (moving: foreground; stationary: background);
+//   3. opening then closing with a 3x3 square;
+//   4. the region filter: small regions dropped, holes filled;
+//   5. the global-change rule: a frame more than half changed trains every table;
+//   6. learning from the final mask: the tables that this frame updates, and the
+//      reference background.
+// The weights are floats and every product and sum is rounded on its own (this file
+// is compiled without contraction into fused multiply-adds): the masks depend on it.
 #include "fgd_model.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include <opencv2/imgproc.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace talmo {
+namespace fgd {
 
 namespace {
 
-enum : uint8_t {
-    kTemporalChange = 1,    // differs from the previous frame
-    kBackgroundChange = 2,  // differs from the reference background
-    kMatchedBackground = 4, // changed, and the tables call it background
-};
+constexpr int kMinThreshold = 10;      // change threshold floor
+constexpr double kWeightFloor = 1e-10; // lighter entries are cleared
+constexpr float kGlobalChange = 0.5f;  // fraction of changed pixels that trains everything
 
-// The adaptive threshold of a difference image, per channel.  Camera noise makes most
-// of the difference; its spread is estimated robustly from the median of the absolute
-// differences (median = 0.6745 sigma for Gaussian noise), so that moving objects, as
-// long as they cover less than half the frame, do not raise it.  A change is a
-// difference beyond 3 sigma, but never below kMinTau (clean or synthetic frames would
-// otherwise flag every rounding step) nor above kMaxTau (a frame full of change keeps
-// finding its large differences).
-constexpr double kSigmas = 3.0;
-constexpr int kMinTau = 8;
-constexpr int kMaxTau = 40;
-constexpr double kRenormaliseBelow = 1e-12;
+}  // namespace
 
-int adaptive_threshold(const int *histogram, int total) {
-    double half = total / 2.0, below = 0;
-    double median = 0;
-    for (int k = 0; k < 256; ++k) {
-        if (below + histogram[k] >= half) {
-            // Value k stands for [k - 0.5, k + 0.5), zero for [0, 0.5).
-            double lo = k == 0 ? 0.0 : k - 0.5, width = k == 0 ? 0.5 : 1.0;
-            median = lo + width * (half - below) / std::max(histogram[k], 1);
-            break;
-        }
-        below += histogram[k];
+int ChangeThreshold(const uint32_t h[256]) {
+    // Tail sums from the top bin down; integers, exact in double.
+    double n = h[255], s1 = 255.0 * h[255], s2 = 255.0 * 255.0 * h[255];
+    double largest = 0;  // the tail {255} alone has no spread
+    for (int t = 254; t >= 0; --t) {
+        n += h[t];
+        s1 += double(t) * h[t];
+        s2 += double(t) * t * h[t];
+        const double count = n == 0 ? 1.0 : n;
+        const double mean = s1 / count;
+        const double var = s2 / count - mean * mean;
+        // Integer samples give a variance of 0 or well above the rounding error;
+        // the guard only keeps sqrt away from a negative zero-ish value.
+        const double sigma = var > 0 ? std::sqrt(var) : 0.0;
+        if (sigma > largest) largest = sigma;
     }
-    int tau = static_cast<int>(std::ceil(kSigmas * median / 0.6745));
-    return std::clamp(tau, kMinTau, kMaxTau);
+    const int tau = static_cast<int>(largest);
+    return tau < kMinThreshold ? kMinThreshold : tau;
 }
 
-bool power_of_two_levels(int levels) { return levels >= 2 && levels <= 256 && (levels & (levels - 1)) == 0; }
+template <int K>
+bool Foreground(const Table<K> &t, int n1, const uint8_t *u, int delta, float cutoff, float prior) {
+    float sv = 0.0f, svb = 0.0f;
+    for (int k = 0; k < n1 && t.w[k] > cutoff; ++k) {
+        bool match = true;
+        for (int m = 0; m < K; ++m) match &= std::abs(int(t.v[m * t.n2 + k]) - int(u[m])) <= delta;
+        if (match) {
+            sv = sv + t.w[k];
+            svb = svb + t.wb[k];
+        }
+    }
+    const float twice = 2.0f * svb;
+    return twice * prior <= sv;
+}
+
+namespace {
+
+// Moves entry `from` to index `to` <= from, the entries between one place back.
+// Tables are short: plain loops beat a call per field.
+template <int K> inline void move_entry(const Table<K> &t, int from, int to) {
+    if (to == from) return;
+    const float w = t.w[from], wb = t.wb[from];
+    for (int k = from; k > to; --k) {
+        t.w[k] = t.w[k - 1];
+        t.wb[k] = t.wb[k - 1];
+    }
+    t.w[to] = w;
+    t.wb[to] = wb;
+    for (int m = 0; m < K; ++m) {
+        uint8_t *plane = t.v + m * t.n2;
+        const uint8_t c = plane[from];
+        for (int k = from; k > to; --k) plane[k] = plane[k - 1];
+        plane[to] = c;
+    }
+}
+
+// How many of the first `before` entries are heavier than `weight`: they lead the
+// table, so this is where an entry of that weight goes.
+template <int K> inline int heavier_before(const Table<K> &t, int before, float weight) {
+#if defined(__SSE2__)
+    if (before <= 16 && t.n2 >= 16) {
+        const __m128 x = _mm_set1_ps(weight);
+        unsigned mask = 0;
+        for (int k = 0; k < 16; k += 4)
+            mask |= unsigned(_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(t.w + k), x))) << k;
+        return __builtin_ctz(~mask | (1u << before));  // the heavier ones are a prefix
+    }
+#endif
+    int k = 0;
+    while (k < before && t.w[k] > weight) ++k;
+    return k;
+}
+
+// The entry among the first n that matches u within delta in every component with
+// the smallest sum of differences, the lowest index among equals; -1 if none.
+// Sixteen entries at a time, where matched sums stay below 255 in bytes: a plane is
+// read up to 15 bytes past its last entry (kMatchReadsPast).
+template <int K> inline int closest_match(const Table<K> &t, const uint8_t *u, int n, int delta) {
+#if defined(__SSE2__)
+    if (K * delta <= 254) {
+        const __m128i tolerance = _mm_set1_epi8(char(delta));
+        const __m128i none = _mm_set1_epi8(char(0xff));
+        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        __m128i cu[K];
+        for (int m = 0; m < K; ++m) cu[m] = _mm_set1_epi8(char(u[m]));
+        int best = -1, best_d = 256;
+        for (int k0 = 0; k0 < n; k0 += 16) {
+            __m128i worst = _mm_setzero_si128(), sum = _mm_setzero_si128();
+            for (int m = 0; m < K; ++m) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.v + m * t.n2 + k0));
+                const __m128i e = _mm_or_si128(_mm_subs_epu8(c, cu[m]), _mm_subs_epu8(cu[m], c));
+                worst = _mm_max_epu8(worst, e);
+                sum = _mm_adds_epu8(sum, e);
+            }
+            const __m128i matched = _mm_cmpeq_epi8(_mm_min_epu8(worst, tolerance), worst);
+            __m128i key = _mm_or_si128(_mm_and_si128(matched, sum), _mm_andnot_si128(matched, none));
+            const __m128i in_use = _mm_cmplt_epi8(lane, _mm_set1_epi8(char(std::min(n - k0, 16))));
+            const unsigned hits = unsigned(_mm_movemask_epi8(_mm_and_si128(matched, in_use)));
+            if (!hits) continue;
+            key = _mm_or_si128(key, _mm_andnot_si128(in_use, none));  // lanes past n: no match
+            __m128i lowest = _mm_min_epu8(key, _mm_srli_si128(key, 8));
+            lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 4));
+            lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 2));
+            lowest = _mm_min_epu8(lowest, _mm_srli_si128(lowest, 1));
+            const int d = _mm_cvtsi128_si32(lowest) & 0xff;
+            if (d < best_d) {
+                const unsigned at = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(key, _mm_set1_epi8(char(d))))) & hits;
+                best_d = d;
+                best = k0 + __builtin_ctz(at);
+            }
+        }
+        return best;
+    }
+#endif
+    int best = -1, best_d = INT_MAX;
+    for (int k = 0; k < n; ++k) {
+        int worst = 0, d = 0;
+        for (int m = 0; m < K; ++m) {
+            const int e = std::abs(int(t.v[m * t.n2 + k]) - int(u[m]));
+            worst = std::max(worst, e);
+            d += e;
+        }
+        if (worst <= delta && d < best_d) {
+            best_d = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+template <int K>
+__attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const uint8_t *u, bool background,
+                                                     float &prior, uint8_t &trained, const TableStep &s) {
+    const float alpha = s.alpha;
+    const float keep = 1.0f - alpha;
+    float p = prior * keep;
+    if (background) p = p + alpha;
+
+    // Every entry in use decays.  The entries stay in order, so those that fall under
+    // the floor are the last ones: they are cleared and not matched.
+    float *const w = t.w, *const wb = t.wb;
+    int n = *t.count;
+    const bool clears = n > 0 && double(w[n - 1] * keep) < kWeightFloor;  // seldom
+#if defined(__SSE2__)
+    if (t.n2 >= 16 && n <= 16) {
+        // Most tables hold few entries: the first 16 at once, without a loop to
+        // mispredict (empty entries are 0 and stay 0).
+        const __m128 f = _mm_set1_ps(keep);
+        for (int k = 0; k < 16; k += 4) {
+            _mm_storeu_ps(w + k, _mm_mul_ps(_mm_loadu_ps(w + k), f));
+            _mm_storeu_ps(wb + k, _mm_mul_ps(_mm_loadu_ps(wb + k), f));
+        }
+    } else
+#endif
+    {
+        for (int k = 0; k < n; ++k) {
+            w[k] = w[k] * keep;
+            wb[k] = wb[k] * keep;
+        }
+    }
+    if (clears) {
+        while (n > 0 && double(w[n - 1]) < kWeightFloor) {
+            --n;
+            w[n] = 0.0f;
+            wb[n] = 0.0f;
+        }
+    }
+
+    const int j = closest_match(t, u, n, s.delta);
+
+    // Reinforce the match, or put the new feature in the last place; then move that one
+    // entry in front of the first entry that is not heavier.
+    // (The place is found before anything is written: a wide load right after a narrow
+    // store to the same bytes stalls.)
+    if (j >= 0) {
+        const float gained = w[j] + alpha;
+        const int to = heavier_before(t, j, gained);
+        w[j] = gained;
+        if (background) wb[j] = wb[j] + alpha;
+        move_entry(t, j, to);
+    } else {
+        if (n == s.n2) n = s.n2 - 1;  // the last entry is lost
+        const int to = heavier_before(t, n, alpha);
+        w[n] = alpha;
+        wb[n] = alpha;
+        for (int m = 0; m < K; ++m) t.v[m * t.n2 + n] = u[m];
+        move_entry(t, n, to);
+        ++n;
+    }
+    *t.count = uint16_t(n);
+
+    // The training sum over the leading entries in use, in order.
+    float S = 0.0f, Sb = 0.0f;
+    const int lead = std::min(n, s.n1);
+    for (int k = 0; k < lead; ++k) {
+        S = S + w[k];
+        Sb = Sb + wb[k];
+    }
+    if (S > s.T) trained = 1;  // from the next frame on
+
+    // Once-off change: the features seen under foreground now carry the table; what
+    // was foreground becomes background.
+    const float fg = S - p * Sb;
+    if (fg > s.T) {
+        const float rest = 1.0f - p;
+        // A prior of exactly 1 leaves no foreground to turn into background (the
+        // quotient would be infinite or NaN and poison the table): no change then.
+        if (rest != 0.0f) {
+            for (int k = 0; k < lead; ++k) {
+                const float num = w[k] - p * wb[k];
+                wb[k] = num / rest;
+            }
+            if (s.flip_prior) p = 1.0f - p;
+        }
+    }
+    prior = p;
+}
+
+template bool Foreground<3>(const Table<3> &, int, const uint8_t *, int, float, float);
+template bool Foreground<6>(const Table<6> &, int, const uint8_t *, int, float, float);
+template <int K>
+void Learn(const Table<K> &t, const uint8_t *u, bool background, float &prior, uint8_t &trained,
+           const TableStep &s) {
+    LearnStep<K>(t, u, background, prior, trained, s);
+}
+template void Learn<3>(const Table<3> &, const uint8_t *, bool, float &, uint8_t &, const TableStep &);
+template void Learn<6>(const Table<6> &, const uint8_t *, bool, float &, uint8_t &, const TableStep &);
+
+uint8_t Blend(uint8_t background, uint8_t frame, float alpha1) {
+    const float keep = 1.0f - alpha1;
+    const float old_part = float(background) * keep;
+    const float new_part = alpha1 * float(frame);
+    return static_cast<uint8_t>(std::nearbyint(old_part + new_part));  // ties to even
+}
+
+void RegionScratch::resize(int pixels) {
+    label.assign(size_t(pixels), 0);
+    stamp.assign(size_t(pixels), 0);
+    stack.assign(size_t(pixels), 0);
+    redraw.assign(size_t(pixels), 0);
+    boxes.clear();
+    // 8-connected regions are at least two pixels apart: at most a quarter of the image.
+    boxes.reserve(size_t(pixels) / 4 + 2);
+}
+
+int FilterRegions(cv::Mat &mask, float minArea, bool fillHoles, RegionScratch &s) {
+    if (!fillHoles && minArea <= 0) return 0;
+    if (!fillHoles) throw std::invalid_argument("FGD model: regions with holes need minArea <= 0.");
+    CV_Assert(mask.type() == CV_8UC1 && mask.isContinuous());
+    const int W = mask.cols, H = mask.rows;
+    uint8_t *m = mask.data;
+    const size_t N = size_t(W) * H;
+    if (N == 0) return 0;
+
+    // The image's outer frame never holds foreground; every region pixel then has all
+    // eight neighbours inside the image.
+    std::memset(m, 0, size_t(W));
+    std::memset(m + (N - W), 0, size_t(W));
+    for (int y = 0; y < H; ++y) {
+        m[size_t(y) * W] = 0;
+        m[size_t(y) * W + W - 1] = 0;
+    }
+
+    int32_t *label = s.label.data(), *stamp = s.stamp.data(), *stack = s.stack.data();
+    uint8_t *redraw = s.redraw.data();
+    std::memset(label, 0, N * sizeof(int32_t));
+    std::memset(stamp, 0, N * sizeof(int32_t));
+    s.boxes.clear();
+
+    // 8-connected regions, labelled 1.. in scan order, with their bounding boxes.
+    const int around[8] = {-W - 1, -W, -W + 1, -1, 1, W - 1, W, W + 1};
+    for (int y = 1; y < H - 1; ++y) {
+        for (int x = 1; x < W - 1; ++x) {
+            const int p = y * W + x;
+            if (!m[p] || label[p]) continue;
+            const int id = int(s.boxes.size()) + 1;
+            RegionScratch::Box box{x, y, x, y};
+            int top = 0;
+            stack[top++] = p;
+            label[p] = id;
+            while (top) {
+                const int q = stack[--top];
+                const int qx = q % W, qy = q / W;
+                box.x0 = std::min(box.x0, qx);
+                box.x1 = std::max(box.x1, qx);
+                box.y0 = std::min(box.y0, qy);
+                box.y1 = std::max(box.y1, qy);
+                for (int d : around) {
+                    const int r = q + d;
+                    if (m[r] && !label[r]) {
+                        label[r] = id;
+                        stack[top++] = r;
+                    }
+                }
+            }
+            s.boxes.push_back(box);
+        }
+    }
+
+    // Each kept region: what lies outside it (4-connected to beyond its box through
+    // pixels not in it), hence what it encloses, and its outline.
+    int kept = 0;
+    for (size_t b = 0; b < s.boxes.size(); ++b) {
+        const RegionScratch::Box box = s.boxes[b];
+        const int id = int(b) + 1;
+        const long long area = (long long)(box.x1 - box.x0 + 1) * (box.y1 - box.y0 + 1);
+        if (double(area) < double(minArea)) continue;
+        ++kept;
+        int top = 0;
+        auto seed = [&](int p) {
+            if (label[p] != id && stamp[p] != id) {
+                stamp[p] = id;
+                stack[top++] = p;
+            }
+        };
+        for (int x = box.x0; x <= box.x1; ++x) {
+            seed(box.y0 * W + x);
+            seed(box.y1 * W + x);
+        }
+        for (int y = box.y0; y <= box.y1; ++y) {
+            seed(y * W + box.x0);
+            seed(y * W + box.x1);
+        }
+        while (top) {
+            const int q = stack[--top];
+            const int qx = q % W, qy = q / W;
+            if (qx > box.x0) seed(q - 1);
+            if (qx < box.x1) seed(q + 1);
+            if (qy > box.y0) seed(q - W);
+            if (qy < box.y1) seed(q + W);
+        }
+        for (int y = box.y0; y <= box.y1; ++y) {
+            for (int x = box.x0; x <= box.x1; ++x) {
+                const int p = y * W + x;
+                if (stamp[p] == id) continue;
+                redraw[p] ^= 1;  // enclosed by one more kept region
+                if (label[p] != id) continue;
+                const bool edge = x == box.x0 || x == box.x1 || y == box.y0 || y == box.y1 || stamp[p - 1] == id ||
+                                  stamp[p + 1] == id || stamp[p - W] == id || stamp[p + W] == id;
+                if (edge) redraw[p] |= 2;
+            }
+        }
+    }
+
+    for (size_t p = 0; p < N; ++p) {
+        m[p] = redraw[p] ? 255 : 0;
+        redraw[p] = 0;
+    }
+    return kept;
+}
+
+}  // namespace fgd
+
+namespace {
 
 void check_params(const FGDParams &p) {
     auto fail = [](const char *what) { throw std::invalid_argument(std::string("FGD model: ") + what); };
-    if (!power_of_two_levels(p.Lc) || !power_of_two_levels(p.Lcc))
-        fail("quantisation levels must be a power of two in 2..256");
-    if (p.N2c < 1 || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c");
-    if (p.N2cc < 1 || p.N1cc < 1 || p.N1cc > p.N2cc) fail("co-occurrence table sizes need 1 <= N1cc <= N2cc");
-    auto rate = [](float a) { return a > 0.0f && a <= 1.0f; };
-    if (!rate(p.alpha1) || !rate(p.alpha2) || !rate(p.alpha3)) fail("learning rates must lie in (0, 1]");
-    if (!(p.delta >= 0.0f) || !(p.T > 0.0f && p.T <= 1.0f) || !(p.minArea >= 0.0f) || p.perform_morphing < 0)
-        fail("delta, T, minArea or perform_morphing out of range");
+    if (p.Lc < 1 || p.Lc > 256 || p.Lcc < 1 || p.Lcc > 256) fail("levels must lie in 1..256");
+    if (p.N2c > fgd::kMaxEntries || p.N1c < 1 || p.N1c > p.N2c) fail("colour table sizes need 1 <= N1c <= N2c <= 65535");
+    if (p.N2cc > fgd::kMaxEntries || p.N1cc < 1 || p.N1cc > p.N2cc)
+        fail("co-occurrence table sizes need 1 <= N1cc <= N2cc <= 65535");
+    auto rate = [](float a) { return a > 0.0f && a < 1.0f; };
+    if (!rate(p.alpha1) || !rate(p.alpha2) || !rate(p.alpha3)) fail("rates must lie in (0, 1)");
+    if (!(p.delta >= 0.0f && p.delta <= 256.0f) || !(p.T > 0.0f) || !(p.minArea == p.minArea) || p.morphIter < 0)
+        fail("delta, T, minArea or morphIter out of range");
+    if (!p.fillHoles && p.minArea > 0)
+        fail("regions with holes are offered only without the area filter (minArea <= 0)");
 }
 
-inline bool near(const uint8_t *a, const uint8_t *b, int n, int delta) {
-    for (int c = 0; c < n; ++c)
-        if (std::abs(int(a[c]) - int(b[c])) > delta) return false;
-    return true;
+int tolerance(float delta, int levels) {
+    const float scaled = delta * 256.0f;
+    return static_cast<int>(std::nearbyint(scaled / float(levels)));
 }
 
-// Entries stay sorted by P(v), strongest first: forgetting scales all alike, so only
-// the entry that just gained can move, and only up.
-template <typename Entry> void bubble_up(Entry *table, int k) {
-    while (k > 0 && table[k].pv > table[k - 1].pv) {
-        std::swap(table[k], table[k - 1]);
-        --k;
-    }
-}
-
-// The entries among the first `principal` that match v: their P(v) and P(v, b) sums.
-template <typename Entry>
-void match_principal(const Entry *table, int principal, const uint8_t *v, int n, int delta, float &pv, float &pvb) {
-    pv = 0;
-    pvb = 0;
-    for (int k = 0; k < principal; ++k) {
-        if (table[k].pv <= 0) break;  // the rest is unused
-        if (near(table[k].v, v, n, delta)) {
-            pv += table[k].pv;
-            pvb += table[k].pvb;
+// 3x3 erosion (min) or dilation (max), neighbours beyond the image ignored: a pass
+// along each row, then across three rows.
+template <bool Erode> void morph3x3(const cv::Mat &src, cv::Mat &rows, cv::Mat &dst) {
+    const int W = src.cols, H = src.rows;
+    auto pick = [](uint8_t a, uint8_t b) { return Erode ? std::min(a, b) : std::max(a, b); };
+    for (int y = 0; y < H; ++y) {
+        const uint8_t *s = src.ptr<uint8_t>(y);
+        uint8_t *r = rows.ptr<uint8_t>(y);
+        if (W == 1) {
+            r[0] = s[0];
+            continue;
         }
+        r[0] = pick(s[0], s[1]);
+        for (int x = 1; x < W - 1; ++x) r[x] = pick(pick(s[x - 1], s[x]), s[x + 1]);
+        r[W - 1] = pick(s[W - 2], s[W - 1]);
     }
-}
-
-// One learning step of one table at one pixel.  Returns true when the pixel's
-// principal features, labelled foreground, now carry more than T of its
-// probability: a once-off change (an object that came and stayed, a light switched
-// on).  Background and foreground weights are then swapped, P(v, b) <- P(v) -
-// P(v, b): the new appearance becomes background and the old one foreground.
-// Weak foreground features (under 1 - T of the probability) keep their label: an
-// object that only passed by must stay foreground and not become background with
-// the change.
-template <typename Entry>
-bool learn_entry(Entry *table, int size, int principal, const uint8_t *v, int n, int delta, bool background,
-                 float gain, double scale, float T, bool once_off_allowed) {
-    int k = 0;
-    while (k < size && !(table[k].pv > 0 && near(table[k].v, v, n, delta))) ++k;
-    if (k == size) {
-        k = size - 1;  // a new feature replaces the weakest
-        std::copy(v, v + n, table[k].v);
-        table[k].pv = 0;
-        table[k].pvb = 0;
+    for (int y = 0; y < H; ++y) {
+        const uint8_t *a = rows.ptr<uint8_t>(y > 0 ? y - 1 : y), *b = rows.ptr<uint8_t>(y);
+        const uint8_t *c = rows.ptr<uint8_t>(y < H - 1 ? y + 1 : y);
+        uint8_t *d = dst.ptr<uint8_t>(y);
+        for (int x = 0; x < W; ++x) d[x] = pick(pick(a[x], b[x]), c[x]);
     }
-    table[k].pv += gain;
-    if (background) table[k].pvb += gain;
-    bubble_up(table, k);
-    // Background gains leave the foreground mass as it was.
-    if (background || !once_off_allowed) return false;
-
-    double foreground_mass = 0;
-    for (int j = 0; j < principal; ++j) foreground_mass += double(table[j].pv) - double(table[j].pvb);
-    if (foreground_mass * scale <= T) return false;
-    const double weak = (1.0 - T) / scale;
-    for (int j = 0; j < size; ++j) {
-        double f = double(table[j].pv) - double(table[j].pvb);
-        if (f > table[j].pvb && f < weak) continue;
-        table[j].pvb = static_cast<float>(std::max(0.0, f));
-    }
-    return true;
 }
 
 }  // namespace
@@ -156,224 +452,170 @@ void FGDModel::check_frame(const cv::Mat &frame) {
 FGDModel::FGDModel(const cv::Mat &first_frame, const FGDParams &params) : params_(params) {
     check_params(params_);
     check_frame(first_frame);
-    // Pixels are counted in int, as the image record counts them.
-    if (double(first_frame.cols) * first_frame.rows > double(INT_MAX))
+    if (double(first_frame.cols) * first_frame.rows > double(INT_MAX / 8))
         throw std::invalid_argument("FGD model: the frame is too large.");
     size_ = first_frame.size();
     pixels_ = size_.area();
-    delta_ = static_cast<int>(std::floor(params_.delta));
-    shift_c_ = 0;
-    while ((256 >> shift_c_) > params_.Lc) ++shift_c_;
-    shift_cc_ = 0;
-    while ((256 >> shift_cc_) > params_.Lcc) ++shift_cc_;
+    delta_c_ = tolerance(params_.delta, params_.Lc);
+    delta_cc_ = tolerance(params_.delta, params_.Lcc);
+    for (int trained = 0; trained < 2; ++trained) {
+        const float alpha = trained ? params_.alpha2 : params_.alpha3;
+        colour_step_[trained] = {alpha, params_.N1c, params_.N2c, delta_c_, params_.T, true};
+        co_step_[trained] = {alpha, params_.N1cc, params_.N2cc, delta_cc_, params_.T, false};
+    }
+    blend_.resize(256 * 256);
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 256; ++i) blend_[b * 256 + i] = fgd::Blend(uint8_t(b), uint8_t(i), params_.alpha1);
 
-    // Tables start empty: the first frame is only the reference background and the
-    // previous frame; features are learnt from the updates.
-    ctable_.assign(size_t(pixels_) * params_.N2c, ColourEntry{0, 0, {0, 0, 0}, 0});
-    cctable_.assign(size_t(pixels_) * params_.N2cc, CoEntry{0, 0, {0, 0, 0, 0, 0, 0}, {0, 0}});
-    state_.assign(pixels_, 0);
-    colour_.create(size_, CV_8UC3);
-    raw_.create(size_, CV_8UC1);
-    work_.create(size_, CV_8UC1);
+    colour_.allocate(pixels_, params_.N2c);
+    co_.allocate(pixels_, params_.N2cc);
+    prior_c_.assign(size_t(pixels_), 0.0f);
+    prior_cc_.assign(size_t(pixels_), 0.0f);
+    trained_c_.assign(size_t(pixels_), 0);
+    trained_cc_.assign(size_t(pixels_), 0);
+
+    colour_frame_.create(size_, CV_8UC3);
+    motion_ = cv::Mat::zeros(size_, CV_8UC1);
+    difference_ = cv::Mat::zeros(size_, CV_8UC1);
     foreground_ = cv::Mat::zeros(size_, CV_8UC1);
-
+    morph_.create(size_, CV_8UC1);
+    rows_.create(size_, CV_8UC1);
+    regions_.resize(pixels_);
     const cv::Mat &frame = as_colour(first_frame);
     frame.copyTo(previous_);
-    reference_.resize(size_t(pixels_) * 3);
-    for (int y = 0; y < size_.height; ++y) {
-        const uint8_t *f = frame.ptr<uint8_t>(y);
-        float *r = &reference_[size_t(y) * size_.width * 3];
-        for (int x = 0; x < size_.width * 3; ++x) r[x] = f[x];
-    }
+    frame.copyTo(background_);
 }
 
 const cv::Mat &FGDModel::as_colour(const cv::Mat &frame) {
-    if (frame.channels() == 3) return frame;
-    cv::cvtColor(frame, colour_, cv::COLOR_GRAY2BGR);  // same size: the buffer is reused
-    return colour_;
-}
-
-cv::Mat FGDModel::background() const {
-    cv::Mat out(size_, CV_8UC3);
-    for (int y = 0; y < size_.height; ++y) {
-        uint8_t *o = out.ptr<uint8_t>(y);
-        const float *r = &reference_[size_t(y) * size_.width * 3];
-        for (int x = 0; x < size_.width * 3; ++x) o[x] = cv::saturate_cast<uint8_t>(r[x]);
+    if (frame.channels() == 3) {
+        if (frame.isContinuous()) return frame;
+        frame.copyTo(colour_frame_);  // same size and type: the buffer is reused
+        return colour_frame_;
     }
-    return out;
+    cv::cvtColor(frame, colour_frame_, cv::COLOR_GRAY2BGR);
+    return colour_frame_;
 }
 
-void FGDModel::update(const cv::Mat &input) {
+template <int K> void FGDModel::Tables<K>::allocate(int pixels, int entries) {
+    n2 = entries;
+    w.assign(size_t(pixels) * n2, 0.0f);
+    wb.assign(size_t(pixels) * n2, 0.0f);
+    v.assign(size_t(pixels) * n2 * K + fgd::kMatchReadsPast, 0);
+    count.assign(size_t(pixels), 0);
+}
+
+FGDModel::PixelState FGDModel::pixel(int x, int y) {
+    CV_Assert(x >= 0 && y >= 0 && x < size_.width && y < size_.height);
+    const int p = y * size_.width + x;
+    return {prior_c_[p], prior_cc_[p], trained_c_[p] != 0, trained_cc_[p] != 0, colour_.at(p), co_.at(p)};
+}
+
+int FGDModel::update(const cv::Mat &input) {
     check_frame(input);
-    if (input.size() != size_)
-        throw std::invalid_argument("FGD model: the frame's size differs from the model's.");
-    const cv::Mat &frame = as_colour(input);
+    if (input.size() != size_) throw std::invalid_argument("FGD model: the frame's size differs from the model's.");
+    const uint8_t *frame = as_colour(input).data;
 
-    ++updates_;
-    // When alpha3 applies: while the model is young its tables are learnt as running
-    // frequencies (rate 1/n at the n-th update), never faster than alpha3 and never
-    // slower than alpha2.  A fresh model is thus usable after a few dozen frames
-    // instead of the several hundred that alpha2 alone needs; from the 1/alpha2-th
-    // update on, alpha2 rules.
-    float rate = std::max(params_.alpha2, std::min(params_.alpha3, 1.0f / float(updates_)));
-
-    thresholds(frame);
-    classify(frame);
-    clean();
-    learn(frame, rate);
+    change_detection(frame);
+    const int raw = classify(frame);
+    smooth();
+    const int regions = fgd::FilterRegions(foreground_, params_.minArea, params_.fillHoles, regions_);
+    if (float(raw) / float(pixels_) > fgd::kGlobalChange) {
+        std::fill(trained_c_.begin(), trained_c_.end(), 1);
+        std::fill(trained_cc_.begin(), trained_cc_.end(), 1);
+    }
+    learn(frame);
+    return regions;
 }
 
-void FGDModel::thresholds(const cv::Mat &frame) {
-    int td[3][256] = {}, bd[3][256] = {};
-    for (int y = 0; y < size_.height; ++y) {
-        const uint8_t *f = frame.ptr<uint8_t>(y), *p = previous_.ptr<uint8_t>(y);
-        const float *r = &reference_[size_t(y) * size_.width * 3];
-        for (int x = 0; x < size_.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                int i = 3 * x + c;
-                ++td[c][std::abs(int(f[i]) - int(p[i]))];
-                int b = static_cast<int>(std::fabs(float(f[i]) - r[i]) + 0.5f);
-                ++bd[c][std::min(b, 255)];
-            }
+void FGDModel::change_detection(const uint8_t *I) {
+    uint32_t motion[3][256] = {}, reference[3][256] = {};
+    const uint8_t *P = previous_.data, *B = background_.data;
+    const size_t n = size_t(pixels_) * 3;
+    for (size_t i = 0; i < n; i += 3) {
+        for (int c = 0; c < 3; ++c) {
+            ++motion[c][std::abs(int(I[i + c]) - int(P[i + c]))];
+            ++reference[c][std::abs(int(I[i + c]) - int(B[i + c]))];
         }
     }
     for (int c = 0; c < 3; ++c) {
-        tau_td_[c] = adaptive_threshold(td[c], pixels_);
-        tau_bd_[c] = adaptive_threshold(bd[c], pixels_);
+        tau_[c] = fgd::ChangeThreshold(motion[c]);
+        tau_[3 + c] = fgd::ChangeThreshold(reference[c]);
     }
 }
 
-void FGDModel::classify(const cv::Mat &frame) {
-    const int N1c = params_.N1c, N2c = params_.N2c, N1cc = params_.N1cc, N2cc = params_.N2cc;
-    for (int y = 0; y < size_.height; ++y) {
-        const uint8_t *f = frame.ptr<uint8_t>(y), *p = previous_.ptr<uint8_t>(y);
-        const float *r = &reference_[size_t(y) * size_.width * 3];
-        uint8_t *out = raw_.ptr<uint8_t>(y);
-        for (int x = 0; x < size_.width; ++x) {
-            const int i = y * size_.width + x;
-            const uint8_t *fi = f + 3 * x, *pi = p + 3 * x;
-            const float *ri = r + 3 * x;
-            uint8_t s = 0;
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(int(fi[c]) - int(pi[c])) > tau_td_[c]) s |= kTemporalChange;
-                if (std::fabs(float(fi[c]) - ri[c]) > float(tau_bd_[c])) s |= kBackgroundChange;
-            }
-            if (!s) {
-                state_[i] = 0;
-                out[x] = 0;
-                continue;
-            }
-            float pv, pvb;
-            if (s & kTemporalChange) {
-                uint8_t v[6] = {uint8_t(pi[0] >> shift_cc_), uint8_t(pi[1] >> shift_cc_), uint8_t(pi[2] >> shift_cc_),
-                                uint8_t(fi[0] >> shift_cc_), uint8_t(fi[1] >> shift_cc_), uint8_t(fi[2] >> shift_cc_)};
-                match_principal(&cctable_[size_t(i) * N2cc], N1cc, v, 6, delta_, pv, pvb);
+int FGDModel::classify(const uint8_t *I) {
+    const uint8_t *P = previous_.data, *B = background_.data;
+    uint8_t *mt = motion_.data, *mb = difference_.data, *F = foreground_.data;
+    const int N1c = params_.N1c, N1cc = params_.N1cc;
+    const float cutoff = params_.alpha2;
+    int raw = 0;
+    for (int p = 0; p < pixels_; ++p) {
+        const uint8_t *i = I + 3 * size_t(p), *q = P + 3 * size_t(p), *b = B + 3 * size_t(p);
+        bool moved = false, differs = false;
+        for (int c = 0; c < 3; ++c) {
+            moved |= std::abs(int(i[c]) - int(q[c])) > tau_[c];
+            differs |= std::abs(int(i[c]) - int(b[c])) > tau_[3 + c];
+        }
+        mt[p] = moved ? 255 : 0;
+        mb[p] = differs ? 255 : 0;
+        bool fg = false;
+        if (moved) {
+            if (!trained_cc_[p]) {
+                fg = true;
             } else {
-                uint8_t v[3] = {uint8_t(fi[0] >> shift_c_), uint8_t(fi[1] >> shift_c_), uint8_t(fi[2] >> shift_c_)};
-                match_principal(&ctable_[size_t(i) * N2c], N1c, v, 3, delta_, pv, pvb);
+                const uint8_t u[6] = {q[0], q[1], q[2], i[0], i[1], i[2]};
+                fg = fgd::Foreground<6>(co_.at(p), N1cc, u, delta_cc_, cutoff, prior_cc_[p]);
             }
-            // Bayes: background when P(b | v) > P(f | v), i.e. P(v, b) > P(v) - P(v, b).
-            bool background = pv > 0 && 2 * pvb > pv;
-            if (background) s |= kMatchedBackground;
-            state_[i] = s;
-            out[x] = background ? 0 : 255;
+        } else if (differs && trained_c_[p]) {
+            fg = fgd::Foreground<3>(colour_.at(p), N1c, i, delta_c_, cutoff, prior_c_[p]);
+        }
+        F[p] = fg ? 255 : 0;
+        raw += fg;
+    }
+    return raw;
+}
+
+void FGDModel::smooth() {
+    // Opening then closing: erosions, dilations, dilations, erosions.  Each pass writes
+    // the other buffer and the two trade places; 4n trades leave each where it was.
+    const bool erode[4] = {true, false, false, true};
+    for (bool e : erode) {
+        for (int k = 0; k < params_.morphIter; ++k) {
+            if (e)
+                morph3x3<true>(foreground_, rows_, morph_);
+            else
+                morph3x3<false>(foreground_, rows_, morph_);
+            std::swap(foreground_, morph_);
         }
     }
 }
 
-void FGDModel::clean() {
-    static const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
-    if (params_.perform_morphing > 0) {
-        cv::morphologyEx(raw_, work_, cv::MORPH_OPEN, kernel, cv::Point(-1, -1), params_.perform_morphing);
-        cv::morphologyEx(work_, foreground_, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), params_.perform_morphing);
-    } else {
-        raw_.copyTo(foreground_);
-    }
-    if (params_.is_obj_without_holes) {
-        // The outer contours, filled, are the blobs without their holes.
-        cv::findContours(foreground_, contours_, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-        cv::drawContours(foreground_, contours_, -1, cv::Scalar(255), cv::FILLED);
-    }
-    if (params_.minArea <= 1.0f) return;
-    // Blob size counted in pixels (a contour's polygon area undercounts small blobs).
-    int n = cv::connectedComponentsWithStats(foreground_, labels_, stats_, centroids_, 8, CV_32S);
-    keep_.assign(n, 255);
-    keep_[0] = 0;
-    bool dropping = false;
-    for (int k = 1; k < n; ++k) {
-        if (stats_.at<int>(k, cv::CC_STAT_AREA) < params_.minArea) {
-            keep_[k] = 0;
-            dropping = true;
+void FGDModel::learn(const uint8_t *I) {
+    uint8_t *P = previous_.data, *B = background_.data;
+    const uint8_t *mt = motion_.data, *mb = difference_.data, *F = foreground_.data;
+    const uint8_t *blend = blend_.data();
+    for (int p = 0; p < pixels_; ++p) {
+        const uint8_t *i = I + 3 * size_t(p);
+        uint8_t *q = P + 3 * size_t(p), *b = B + 3 * size_t(p);
+        const bool moved = mt[p] != 0, background = F[p] == 0;
+        if (moved || !trained_cc_[p]) {
+            const uint8_t u[6] = {q[0], q[1], q[2], i[0], i[1], i[2]};
+            const fgd::TableStep &step = co_step_[trained_cc_[p]];
+            fgd::LearnStep<6>(co_.at(p), u, background, prior_cc_[p], trained_cc_[p], step);
         }
-    }
-    if (!dropping) return;
-    for (int y = 0; y < size_.height; ++y) {
-        const int *l = labels_.ptr<int>(y);
-        uint8_t *m = foreground_.ptr<uint8_t>(y);
-        for (int x = 0; x < size_.width; ++x) m[x] = keep_[l[x]];
-    }
-}
-
-void FGDModel::learn(const cv::Mat &frame, float rate) {
-    const int N1c = params_.N1c, N2c = params_.N2c, N1cc = params_.N1cc, N2cc = params_.N2cc;
-    const float a1 = params_.alpha1, T = params_.T;
-    // P <- (1 - rate) P for every entry of every pixel, then + rate where matched.
-    scale_ *= 1.0 - rate;
-    const float gain = static_cast<float>(rate / scale_);
-    // A young model's tables are frequencies over a short past: a feature seen in 18
-    // of the first 20 frames is no evidence of a lasting change yet.  Once-off changes
-    // are declared from the 1/alpha2-th update on, when the tables span the full
-    // learning horizon (objects in the first frame stay ghosts until then).
-    const bool once_off_allowed = updates_ * double(params_.alpha2) >= 1.0;
-    for (int y = 0; y < size_.height; ++y) {
-        const uint8_t *f = frame.ptr<uint8_t>(y), *p = previous_.ptr<uint8_t>(y);
-        const uint8_t *mask = foreground_.ptr<uint8_t>(y);
-        float *r = &reference_[size_t(y) * size_.width * 3];
-        for (int x = 0; x < size_.width; ++x) {
-            const int i = y * size_.width + x;
-            const uint8_t *fi = f + 3 * x, *pi = p + 3 * x;
-            float *ri = r + 3 * x;
-            const uint8_t s = state_[i];
-            const bool background = mask[x] == 0;
-            bool once_off;
-            if (s & kTemporalChange) {
-                uint8_t v[6] = {uint8_t(pi[0] >> shift_cc_), uint8_t(pi[1] >> shift_cc_), uint8_t(pi[2] >> shift_cc_),
-                                uint8_t(fi[0] >> shift_cc_), uint8_t(fi[1] >> shift_cc_), uint8_t(fi[2] >> shift_cc_)};
-                once_off = learn_entry(&cctable_[size_t(i) * N2cc], N2cc, N1cc, v, 6, delta_, background, gain,
-                                       scale_, T, once_off_allowed);
+        if (!moved) {
+            const fgd::TableStep &step = colour_step_[trained_c_[p]];
+            fgd::LearnStep<3>(colour_.at(p), i, background, prior_c_[p], trained_c_[p], step);
+        }
+        if (background) {
+            if (moved || mb[p]) {
+                b[0] = i[0], b[1] = i[1], b[2] = i[2];
             } else {
-                uint8_t v[3] = {uint8_t(fi[0] >> shift_c_), uint8_t(fi[1] >> shift_c_), uint8_t(fi[2] >> shift_c_)};
-                once_off = learn_entry(&ctable_[size_t(i) * N2c], N2c, N1c, v, 3, delta_, background, gain, scale_, T,
-                                       once_off_allowed);
-            }
-            // The reference background: a pixel whose changed appearance the tables
-            // call background (or that has just become background by a once-off
-            // change) takes the current frame; unchanged background pixels follow it
-            // slowly.  Changed pixels that only the cleaning called background (the
-            // eroded rim of an object, noise) leave it alone: they would drag it
-            // towards the object.
-            if (once_off || (background && (s & kMatchedBackground))) {
-                for (int c = 0; c < 3; ++c) ri[c] = fi[c];
-            } else if (background && s == 0) {
-                for (int c = 0; c < 3; ++c) ri[c] += a1 * (float(fi[c]) - ri[c]);
+                for (int c = 0; c < 3; ++c) b[c] = blend[b[c] * 256 + i[c]];
             }
         }
+        q[0] = i[0], q[1] = i[1], q[2] = i[2];
     }
-    frame.copyTo(previous_);
-    if (scale_ < kRenormaliseBelow) renormalise();
-}
-
-void FGDModel::renormalise() {
-    const float s = static_cast<float>(scale_);
-    for (ColourEntry &e : ctable_) {
-        e.pv *= s;
-        e.pvb *= s;
-    }
-    for (CoEntry &e : cctable_) {
-        e.pv *= s;
-        e.pvb *= s;
-    }
-    scale_ = 1.0;
 }
 
 }  // namespace talmo

@@ -51,8 +51,14 @@ for method = ["GMM", "LI"]
     // The first frame: all false, a boolean of the frame's size.
     assert_checkequal(alone(1), zeros(120, 160) == 1);
     assert_checkequal(typeof(alone(5)), "boolean");
-    // The square is found.
-    assert_checktrue(sum(alone(25)(62:81, 110:129)) > 300);
+    // The square is found.  The LI model marks less of it: the inside of the square
+    // has not moved since the last frame, and at pixels whose colour table is still
+    // untrained (22 updates are needed) such a pixel is background.
+    if method == "GMM" then
+        assert_checktrue(sum(alone(25)(62:81, 110:129)) > 300);
+    else
+        assert_checktrue(sum(alone(25)(62:81, 110:129)) > 100);
+    end
 
     // ---- two detectors on two clips, interleaved, give each the masks it gives alone
     aloneB = run_alone(foregroundDetector(method), B);
