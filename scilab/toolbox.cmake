@@ -83,7 +83,7 @@ add_custom_command(OUTPUT ${TBX}/macros/lib
 list(APPEND tbx_outputs ${TBX}/macros/lib)
 
 add_custom_target(talmo_toolbox ALL DEPENDS ${tbx_outputs})
-add_dependencies(talmo_toolbox talmo_lists)
+add_dependencies(talmo_toolbox talmo_lists talmo_cascades)
 
 # Help pages: valid against Scilab's schema (xmllint), then built into the
 # toolbox's jar by tbx_build_help, which only the full Scilab (with its Java
