@@ -118,27 +118,6 @@ std::wstring Wide(const std::string &s) {
     return w;
 }
 
-std::string Narrow(const std::wstring &w) {
-    std::string s;
-    for (wchar_t wc : w) {
-        unsigned c = static_cast<unsigned>(wc);
-        if (c < 0x80) {
-            s += char(c);
-        } else if (c < 0x800) {
-            s += char(0xC0 | (c >> 6));
-            s += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            s += char(0xE0 | (c >> 12));
-            s += char(0x80 | ((c >> 6) & 0x3F));
-            s += char(0x80 | (c & 0x3F));
-        } else {
-            s += char(0xF0 | (c >> 18));
-            s += char(0x80 | ((c >> 12) & 0x3F));
-            s += char(0x80 | ((c >> 6) & 0x3F));
-            s += char(0x80 | (c & 0x3F));
-        }
-    }
-    return s;
-}
+std::string Narrow(const std::wstring &w) { return Utf8(w.data(), w.size()); }
 
 }  // namespace talmo_user

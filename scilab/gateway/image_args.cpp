@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "huge_pages.h"
 #include "pixel_order.h"
@@ -39,12 +40,14 @@ int IntPrecision(PixelClass cls) {
     }
 }
 
+}  // namespace
+
 // Scilab's strings are wide (UTF-32 here); file names and options go to
 // OpenCV and back to messages as UTF-8.
-std::string Utf8(const wchar_t *w) {
+std::string Utf8(const wchar_t *w, size_t n) {
     std::string s;
-    for (; w && *w; ++w) {
-        unsigned c = static_cast<unsigned>(*w);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned c = static_cast<unsigned>(w[i]);
         if (c < 0x80) {
             s += char(c);
         } else if (c < 0x800) {
@@ -63,8 +66,6 @@ std::string Utf8(const wchar_t *w) {
     }
     return s;
 }
-
-}  // namespace
 
 size_t ElementBytes(PixelClass cls) {
     switch (cls) {
@@ -253,7 +254,7 @@ bool GetString(scilabEnv env, scilabVar var, const char *fname, int pos, std::st
         Scierror(999, "%s: Wrong type for input argument #%d: A string expected.\n", fname, pos);
         return false;
     }
-    *out = Utf8(w);
+    *out = Utf8(w, w ? std::wcslen(w) : 0);
     return true;
 }
 

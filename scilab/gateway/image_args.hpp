@@ -99,6 +99,7 @@ bool PutMat(scilabEnv env, const char *fname, const cv::Mat &m, PixelClass cls, 
             bool reverse = true);
 
 // Scalars, vectors and strings.
+std::string Utf8(const wchar_t *w, size_t n);
 bool GetString(scilabEnv env, scilabVar var, const char *fname, int pos, std::string *out);
 bool IsString(scilabEnv env, scilabVar var);
 bool GetRealScalar(scilabEnv env, scilabVar var, const char *fname, int pos, double *out);
