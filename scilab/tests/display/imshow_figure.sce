@@ -16,7 +16,7 @@ function found = exported(f, expected)
     // few times: on a loaded machine the renderer may not have drawn yet.
     h = size(expected, 1); w = size(expected, 2);
     found = %f;
-    for attempt = 1:20
+    for attempt = 1:40
         xs2png(f, png);
         s = imread(png);
         if size(s, 3) == 4 then
