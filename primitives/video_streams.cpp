@@ -10,6 +10,7 @@
 #include "gateway.h"
 #include "talmo_guard.h"
 #include "video_slots.h"
+#include "writer_limits.h"
 
 namespace {
 
@@ -131,6 +132,10 @@ extern "C" int int_avifile(char *fname) {
     if (index < 0) return -1;
     return TalmoGuarded(fname, [&]() -> int {
         const std::string path = file;  // may throw: inside the guard
+        if (!WriterWidthSupported(width)) {
+            Scierror(999, "%s: Can not create video file %s.\r\n", fname, path.c_str());
+            return -1;
+        }
         auto stream = std::make_unique<VideoWriterStream>();
         stream->writer.open(path, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('X', 'V', 'I', 'D'),
                             static_cast<double>(rate), cv::Size(width, height), true);

@@ -543,6 +543,10 @@ TEST(BadInput, VideoStreams) {
         {"size -1x-1", "avifile", {str(w), col(-1, -1)}, raised(-1, create_msg(w))},
         {"width 0", "avifile", {str(w), col(0, 24)}, raised(-1, create_msg(w))},
         {"height negative", "avifile", {str(w), col(32, -24)}, raised(-1, create_msg(w))},
+        // Narrower frames make FFmpeg's conversion write past the encoder's frame.
+        {"width 2", "avifile", {str(w), col(2, 24)}, raised(-1, create_msg(w))},
+        {"width 7", "avifile", {str(w), col(7, 16)}, raised(-1, create_msg(w))},
+        {"width 8", "avifile", {str(w), col(8, 16)}, answered()},
         {"size 2^31", "avifile", {str(w), col(2147483648.0, 2147483648.0)}, raised(-1, create_msg(w))},
         {"size NaN", "avifile", {str(w), col(kNaN, kNaN)}, raised(-1, create_msg(w))},
         {"size 1e6x1e6", "avifile", {str(w), col(1e6, 1e6)}, raised(-1, create_msg(w))},

@@ -10,6 +10,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "writer_limits.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -303,6 +305,10 @@ void FrameWriter::write(const cv::Mat &frame) {
     if (frame.empty()) throw Failure("An empty frame can not be written.");
     if (!writer_.isOpened()) {
         bool colour = frame.channels() == 3;
+        if (!WriterWidthSupported(frame.cols))
+            throw Failure("Can not create video file " + path_ + " (" + codec_ + ", " + std::to_string(frame.cols) +
+                          "x" + std::to_string(frame.rows) + "): frames narrower than " +
+                          std::to_string(kMinWriterWidth) + " pixels can not be written.");
         if (!writer_.open(path_, cv::CAP_FFMPEG, fourcc_, frame_rate_, frame.size(), colour) ||
             !writer_.isOpened())
             throw Failure("Can not create video file " + path_ + " (" + codec_ + ", " +

@@ -141,3 +141,14 @@ assert_checkerror("writeVideo(42, uint8(ones(8, 8)))", "writeVideo: Wrong type f
 assert_checkerror("closeVideo(42)", "closeVideo: Wrong type for input argument #1: A VideoReader or a VideoWriter expected.");
 assert_checkequal(w.FrameCount, 0);
 closeVideo(w);
+// Frames under 8 pixels wide are refused for every codec, before anything is
+// written; 8 is the narrowest that FFmpeg converts safely.
+for codec = ["XVID" "MJPG" "FFV1"]
+    f = work + "/narrow_" + codec + ".avi";
+    w = VideoWriter(f, "Codec", codec);
+    assert_checkerror("writeVideo(w, uint8(ones(16, 7)))", msprintf("writeVideo: Can not create video file %s (%s, 7x16): frames narrower than 8 pixels can not be written.", f, codec));
+    assert_checkequal(w.FrameCount, 0);
+    writeVideo(w, uint8(ones(16, 8, 3)));
+    assert_checkequal(w.FrameCount, 1);
+    closeVideo(w);
+end
