@@ -149,6 +149,7 @@ TEST(Arithmetic, RefusedOperands) {
         // The scalar goes second: first, it is a 1-by-1 image of another size.
         {"int_imadd", Value::scalar(5), u8_3x3, size},
         {"int_immultiply", Value::scalar(5), Value::real(2, 2, {1, 2, 3, 4}), size},
+        {"int_imdivide", Value::scalar(2), colour_2x2, size},
         // Absolute difference has no scalar form.
         {"int_imabsdiff", u8_3x3, Value::scalar(5), size},
         {"int_imabsdiff", Value::real(2, 2, {1, 2, 3, 4}), Value::scalar(5), size},

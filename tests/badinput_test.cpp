@@ -1,8 +1,8 @@
 // Bad input for every primitive, through the driver: the one sweep that every
-// call, however wrong its arguments, ends in a reported refusal or a well-formed
-// result, never a crash, and leaves no stream open behind it.  Exact messages
-// are the family suites' to check (the bridge's lines are the bridge suite's);
-// a row here names one only where it is the refusal to expect.
+// call, however wrong its arguments, ends in a clear refusal or a well-formed
+// result, never a crash, and leaves no stream or state lost behind it.  The
+// exact messages are the family suites' tables (the bridge's lines are the
+// bridge suite's); a row here says only which kind of refusal to expect.
 #include "talmo_test.h"
 
 #include <cstdio>
@@ -125,9 +125,9 @@ int opened_count() {
 // ------------------------------------------------------------------ expectations
 
 enum class Kind {
-    Raised,    // the handler's own Scierror: exact text, code 999 (or code), return value, no result
-    Printed,   // sciprint only: the printed text ends with it, nothing raised, no result
-    Host,      // the host's own check: exact text, return 0, no result
+    Raised,    // the handler's own Scierror: a text, code 999, the return value, no result
+    Printed,   // sciprint only: something printed, nothing raised, the return value, no result
+    Host,      // the host's own check: a text, return 0, no result
     Refused,   // raised or printed something, no result (no fixed text)
     Answered,  // a refusal as above, or a result and nothing raised
     Result,    // a result and nothing raised
@@ -135,17 +135,15 @@ enum class Kind {
 
 struct Expect {
     Kind kind;
-    std::string text;
     int ret = 0;
-    int code = 999;
 };
 
-Expect raised(int ret, std::string text, int code = 999) { return {Kind::Raised, std::move(text), ret, code}; }
-Expect printed(int ret, std::string text) { return {Kind::Printed, std::move(text), ret}; }
-Expect host_error(std::string text) { return {Kind::Host, std::move(text), 0}; }
-Expect refused() { return {Kind::Refused, "", 0}; }
-Expect answered() { return {Kind::Answered, "", 0}; }
-Expect result() { return {Kind::Result, "", 0}; }
+Expect raised(int ret) { return {Kind::Raised, ret}; }
+Expect printed(int ret) { return {Kind::Printed, ret}; }
+Expect host_error() { return {Kind::Host, 0}; }
+Expect refused() { return {Kind::Refused, 0}; }
+Expect answered() { return {Kind::Answered, 0}; }
+Expect result() { return {Kind::Result, 0}; }
 
 struct Case {
     std::string label;
@@ -154,10 +152,6 @@ struct Case {
     Expect expect;
     int lhs = 1;
 };
-
-bool ends_with(const std::string &s, const std::string &tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string show(const Outcome &o) {
     std::string s = "ret " + std::to_string(o.ret) + ", " + std::to_string(o.errors.size()) + " errors";
@@ -182,8 +176,9 @@ void check(const Case &c, const Outcome &o) {
     switch (c.expect.kind) {
     case Kind::Raised:
         EXPECT_EQ(o.ret, c.expect.ret);
-        EXPECT_EQ(o.error_text(), c.expect.text);
-        EXPECT_EQ(o.error_code(), c.expect.code);
+        EXPECT_TRUE(o.raised());
+        EXPECT_FALSE(o.error_text().empty());
+        EXPECT_EQ(o.error_code(), 999);
         if (c.name == "int_imwrite") {
             ASSERT_EQ(o.results.size(), 1u);
             EXPECT_EQ(o.results[0], Value::scalar(-1));
@@ -194,12 +189,13 @@ void check(const Case &c, const Outcome &o) {
     case Kind::Printed:
         EXPECT_EQ(o.ret, c.expect.ret);
         EXPECT_TRUE(o.errors.empty());
-        EXPECT_TRUE(ends_with(o.printed, c.expect.text)) << "expected printed text ending in \"" << c.expect.text << "\"";
+        EXPECT_FALSE(o.printed.empty());
         EXPECT_TRUE(o.results.empty());
         break;
     case Kind::Host:
         EXPECT_EQ(o.ret, 0);
-        EXPECT_EQ(o.error_text(), c.expect.text);
+        EXPECT_TRUE(o.raised());
+        EXPECT_FALSE(o.error_text().empty());
         EXPECT_TRUE(o.results.empty());
         break;
     case Kind::Refused: EXPECT_TRUE(is_refusal(o)); break;
@@ -241,12 +237,6 @@ void run_table(const std::vector<Case> &cases) {
         check(c, o);
         close_all();
     }
-}
-
-// The messages that recur.
-std::string range_msg(const std::string &n) { return n + ": The argument should >=1 and <= 32.\r\n"; }
-std::string host_type(const std::string &n, int pos, const std::string &what) {
-    return n + ": Wrong type for input argument #" + std::to_string(pos) + ": " + what + " expected.\n";
 }
 
 }  // namespace
@@ -452,35 +442,28 @@ TEST(BadInput, BrokenHypermatricesAreRefused) {
 
 TEST(BadInput, ImageFiles) {
     const std::string lp = long_path(".png"), hb = scratch(kHighBytes + ".png"), missing = scratch("missing.png");
-    auto open_msg = [](const std::string &f) { return "imread: Can not open file " + f + ".\r\n"; };
-    auto info_msg = [](const std::string &f) { return "imfinfo: Can not open image file " + f + ".\r\n"; };
-    const std::string uint8_only = "int_imwrite: Only UINT8 image can be saved.\r\n";
     std::vector<Case> cases = {
-        {"missing file", "imread", {str(missing)}, raised(-1, open_msg(missing))},
-        {"directory", "imread", {str(directory())}, raised(-1, open_msg(directory()))},
-        {"5000-character path", "imread", {str(lp)}, raised(-1, open_msg(lp))},
-        {"bytes above 127", "imread", {str(hb)}, raised(-1, open_msg(hb))},
-        {"text file", "imread", {str(text_file())}, raised(-1, open_msg(text_file()))},
-        {"empty name", "imread", {str("")}, raised(-1, open_msg(""))},
-        {"real as name", "imread", {num(1)}, host_error(host_type("imread", 1, "String"))},
-        {"missing file", "imfinfo", {str(missing)}, raised(-1, info_msg(missing))},
-        {"directory", "imfinfo", {str(directory())}, raised(-1, info_msg(directory()))},
-        {"5000-character path", "imfinfo", {str(lp)}, raised(-1, info_msg(lp))},
-        {"bytes above 127", "imfinfo", {str(hb)}, raised(-1, info_msg(hb))},
-        {"text file", "imfinfo", {str(text_file())}, raised(-1, info_msg(text_file()))},
-        {"double image", "int_imwrite", {Value::real(2, 2, {1, 2, 3, 4}), str(scratch("w1.png"))},
-         raised(0, uint8_only)},
-        {"NaN image", "int_imwrite", {Value::real(1, 1, {kNaN}), str(scratch("w2.png"))}, raised(0, uint8_only)},
+        {"missing file", "imread", {str(missing)}, raised(-1)},
+        {"directory", "imread", {str(directory())}, raised(-1)},
+        {"5000-character path", "imread", {str(lp)}, raised(-1)},
+        {"bytes above 127", "imread", {str(hb)}, raised(-1)},
+        {"text file", "imread", {str(text_file())}, raised(-1)},
+        {"empty name", "imread", {str("")}, raised(-1)},
+        {"real as name", "imread", {num(1)}, host_error()},
+        {"missing file", "imfinfo", {str(missing)}, raised(-1)},
+        {"directory", "imfinfo", {str(directory())}, raised(-1)},
+        {"5000-character path", "imfinfo", {str(lp)}, raised(-1)},
+        {"bytes above 127", "imfinfo", {str(hb)}, raised(-1)},
+        {"text file", "imfinfo", {str(text_file())}, raised(-1)},
+        {"double image", "int_imwrite", {Value::real(2, 2, {1, 2, 3, 4}), str(scratch("w1.png"))}, raised(0)},
+        {"NaN image", "int_imwrite", {Value::real(1, 1, {kNaN}), str(scratch("w2.png"))}, raised(0)},
         {"uint16 image", "int_imwrite", {Value::integer(host::UInt16, 2, 2, {1, 2, 3, 4}), str(scratch("w3.png"))},
-         raised(0, uint8_only)},
-        {"4 planes", "int_imwrite", {raw_hm({2, 2, 4}, u8(2, 8)), str(scratch("w4.png"))},
-         raised(0, "int_imwrite: Only single-channel or 3-channel can be saved.\r\n")},
-        {"2 planes", "int_imwrite", {raw_hm({2, 2, 2}, u8(2, 4)), str(scratch("w5.png"))},
-         raised(0, "int_imwrite: Only single-channel or 3-channel can be saved.\r\n")},
-        {"string as image", "int_imwrite", {str("pixels"), str(scratch("w6.png"))},
-         raised(0, "int_imwrite: Internal error: can not alloc memory.\r\n")},
+         raised(0)},
+        {"4 planes", "int_imwrite", {raw_hm({2, 2, 4}, u8(2, 8)), str(scratch("w4.png"))}, raised(0)},
+        {"2 planes", "int_imwrite", {raw_hm({2, 2, 2}, u8(2, 4)), str(scratch("w5.png"))}, raised(0)},
+        {"string as image", "int_imwrite", {str("pixels"), str(scratch("w6.png"))}, raised(0)},
         {"0x5 image", "int_imwrite", {u8(0, 5), str(scratch("w7.png"))}, answered()},
-        {"image as name", "int_imwrite", {rgb(), rgb()}, host_error(host_type("int_imwrite", 2, "String"))},
+        {"image as name", "int_imwrite", {rgb(), rgb()}, host_error()},
     };
     run_table(cases);
 
@@ -519,74 +502,57 @@ TEST(BadInput, ImageFiles) {
 
 TEST(BadInput, VideoStreams) {
     const std::string lp = long_path(".avi"), hb = scratch(kHighBytes + ".avi"), missing = scratch("missing.avi");
-    auto info_msg = [](const std::string &f) {
-        return "aviinfo: Can not open video file " + f + ". Maybe the codec of the video can not be handled.\r\n";
-    };
-    auto open_msg = [](const std::string &f) {
-        return "aviopen: Can not open video file " + f +
-               ". \nMaybe the codec of the video can not be handled or the file does not exist.\r\n";
-    };
-    auto create_msg = [](const std::string &f) { return "avifile: Can not create video file " + f + ".\r\n"; };
     const std::string w = scratch("bad.avi");
     std::vector<Case> cases = {
-        {"missing file", "aviinfo", {str(missing)}, raised(-1, info_msg(missing))},
-        {"directory", "aviinfo", {str(video_directory())}, raised(-1, info_msg(video_directory()))},
-        {"5000-character path", "aviinfo", {str(lp)}, raised(-1, info_msg(lp))},
-        {"bytes above 127", "aviinfo", {str(hb)}, raised(-1, info_msg(hb))},
-        {"text file", "aviinfo", {str(video_text_file())}, raised(-1, info_msg(video_text_file()))},
-        {"missing file", "aviopen", {str(missing)}, raised(-1, open_msg(missing))},
-        {"directory", "aviopen", {str(video_directory())}, raised(-1, open_msg(video_directory()))},
-        {"5000-character path", "aviopen", {str(lp)}, raised(-1, open_msg(lp))},
-        {"bytes above 127", "aviopen", {str(hb)}, raised(-1, open_msg(hb))},
-        {"text file", "aviopen", {str(video_text_file())}, raised(-1, open_msg(video_text_file()))},
-        {"size 0x0", "avifile", {str(w), col(0, 0)}, raised(-1, create_msg(w))},
-        {"size -1x-1", "avifile", {str(w), col(-1, -1)}, raised(-1, create_msg(w))},
-        {"width 0", "avifile", {str(w), col(0, 24)}, raised(-1, create_msg(w))},
-        {"height negative", "avifile", {str(w), col(32, -24)}, raised(-1, create_msg(w))},
+        {"missing file", "aviinfo", {str(missing)}, raised(-1)},
+        {"directory", "aviinfo", {str(video_directory())}, raised(-1)},
+        {"5000-character path", "aviinfo", {str(lp)}, raised(-1)},
+        {"bytes above 127", "aviinfo", {str(hb)}, raised(-1)},
+        {"text file", "aviinfo", {str(video_text_file())}, raised(-1)},
+        {"missing file", "aviopen", {str(missing)}, raised(-1)},
+        {"directory", "aviopen", {str(video_directory())}, raised(-1)},
+        {"5000-character path", "aviopen", {str(lp)}, raised(-1)},
+        {"bytes above 127", "aviopen", {str(hb)}, raised(-1)},
+        {"text file", "aviopen", {str(video_text_file())}, raised(-1)},
+        {"size 0x0", "avifile", {str(w), col(0, 0)}, raised(-1)},
+        {"size -1x-1", "avifile", {str(w), col(-1, -1)}, raised(-1)},
+        {"width 0", "avifile", {str(w), col(0, 24)}, raised(-1)},
+        {"height negative", "avifile", {str(w), col(32, -24)}, raised(-1)},
         // Narrower frames make FFmpeg's conversion write past the encoder's frame.
-        {"width 2", "avifile", {str(w), col(2, 24)}, raised(-1, create_msg(w))},
-        {"width 7", "avifile", {str(w), col(7, 16)}, raised(-1, create_msg(w))},
+        {"width 2", "avifile", {str(w), col(2, 24)}, raised(-1)},
+        {"width 7", "avifile", {str(w), col(7, 16)}, raised(-1)},
         {"width 8", "avifile", {str(w), col(8, 16)}, answered()},
-        {"size 2^31", "avifile", {str(w), col(2147483648.0, 2147483648.0)}, raised(-1, create_msg(w))},
-        {"size NaN", "avifile", {str(w), col(kNaN, kNaN)}, raised(-1, create_msg(w))},
-        {"size 1e6x1e6", "avifile", {str(w), col(1e6, 1e6)}, raised(-1, create_msg(w))},
-        {"directory", "avifile", {str(video_directory()), col(32, 24)}, raised(-1, create_msg(video_directory()))},
-        {"5000-character path", "avifile", {str(lp), col(32, 24)}, raised(-1, create_msg(lp))},
-        {"missing directory", "avifile", {str(scratch("no/such/v.avi")), col(32, 24)},
-         raised(-1, create_msg(scratch("no/such/v.avi")))},
+        {"size 2^31", "avifile", {str(w), col(2147483648.0, 2147483648.0)}, raised(-1)},
+        {"size NaN", "avifile", {str(w), col(kNaN, kNaN)}, raised(-1)},
+        {"size 1e6x1e6", "avifile", {str(w), col(1e6, 1e6)}, raised(-1)},
+        {"directory", "avifile", {str(video_directory()), col(32, 24)}, raised(-1)},
+        {"5000-character path", "avifile", {str(lp), col(32, 24)}, raised(-1)},
+        {"missing directory", "avifile", {str(scratch("no/such/v.avi")), col(32, 24)}, raised(-1)},
         {"rate 0", "avifile", {str(w), col(32, 24), num(0)}, answered()},
         {"rate -5", "avifile", {str(w), col(32, 24), num(-5)}, answered()},
         {"rate NaN", "avifile", {str(w), col(32, 24), num(kNaN)}, answered()},
-        {"size as a row", "avifile", {str(w), row(32, 24)},
-         host_error("avifile: Wrong size for input argument #2: 2-by-1 matrix expected.\n")},
-        {"size as uint8", "avifile", {str(w), Value::integer(host::UInt8, 2, 1, {32, 24})},
-         host_error(host_type("avifile", 2, "Real matrix"))},
-        {"NaN camera", "camopen", {num(kNaN)}, raised(-1, "camopen, Can not open the camera.\r\n")},
-        {"Inf camera", "camopen", {num(kInf)}, raised(-1, "camopen, Can not open the camera.\r\n")},
-        {"camera 1e6", "camopen", {num(1e6)}, raised(-1, "camopen, Can not open the camera.\r\n")},
-        {"camera -5", "camopen", {num(-5)}, raised(-1, "camopen, Can not open the camera.\r\n")},
-        {"camera index 1x2", "camopen", {row(0, 1)},
-         host_error("camopen: Wrong size for input argument #1: 1-by-1 matrix expected.\n")},
-        {"camera index as string", "camopen", {str("0")}, host_error(host_type("camopen", 1, "Real matrix"))},
-        {"slot 0", "aviclose", {num(0)}, raised(0, range_msg("aviclose"))},
-        {"slot 33", "aviclose", {num(33)}, raised(0, range_msg("aviclose"))},
-        {"slot NaN", "aviclose", {num(kNaN)}, raised(0, range_msg("aviclose"))},
-        {"slot -Inf", "aviclose", {num(-kInf)}, raised(0, range_msg("aviclose"))},
-        {"slot 2^31", "aviclose", {num(2147483648.0)}, raised(0, range_msg("aviclose"))},
-        {"free slot", "aviclose", {num(5)}, raised(0, "aviclose: The 5'th file is not opened.\r\n")},
-        {"slot 1x2", "aviclose", {row(1, 2)},
-         host_error("aviclose: Wrong size for input argument #1: 1-by-1 matrix expected.\n")},
-        {"slot 0", "avireadframe", {num(0)}, raised(-1, range_msg("avireadframe"))},
-        {"slot NaN", "avireadframe", {num(kNaN)}, raised(-1, range_msg("avireadframe"))},
-        {"slot 1e10", "avireadframe", {num(1e10)}, raised(-1, range_msg("avireadframe"))},
-        {"free slot", "avireadframe", {num(7)},
-         raised(-1, "avireadframe: The 7'th file is not opened.\r\n Please use avilistopened command to show opened "
-                    "files.\r\n")},
-        {"slot 33", "addframe", {num(33), rgb()}, raised(-1, range_msg("addframe"))},
-        {"slot -1", "addframe", {num(-1), rgb()}, raised(-1, range_msg("addframe"))},
-        {"free slot", "addframe", {num(2), rgb()},
-         raised(-1, "addframe: The 2'th file is not opened.\r\n Please use avilistopened command to show opened "
-                    "files.\r\n")},
+        {"size as a row", "avifile", {str(w), row(32, 24)}, host_error()},
+        {"size as uint8", "avifile", {str(w), Value::integer(host::UInt8, 2, 1, {32, 24})}, host_error()},
+        {"NaN camera", "camopen", {num(kNaN)}, raised(-1)},
+        {"Inf camera", "camopen", {num(kInf)}, raised(-1)},
+        {"camera 1e6", "camopen", {num(1e6)}, raised(-1)},
+        {"camera -5", "camopen", {num(-5)}, raised(-1)},
+        {"camera index 1x2", "camopen", {row(0, 1)}, host_error()},
+        {"camera index as string", "camopen", {str("0")}, host_error()},
+        {"slot 0", "aviclose", {num(0)}, raised(0)},
+        {"slot 33", "aviclose", {num(33)}, raised(0)},
+        {"slot NaN", "aviclose", {num(kNaN)}, raised(0)},
+        {"slot -Inf", "aviclose", {num(-kInf)}, raised(0)},
+        {"slot 2^31", "aviclose", {num(2147483648.0)}, raised(0)},
+        {"free slot", "aviclose", {num(5)}, raised(0)},
+        {"slot 1x2", "aviclose", {row(1, 2)}, host_error()},
+        {"slot 0", "avireadframe", {num(0)}, raised(-1)},
+        {"slot NaN", "avireadframe", {num(kNaN)}, raised(-1)},
+        {"slot 1e10", "avireadframe", {num(1e10)}, raised(-1)},
+        {"free slot", "avireadframe", {num(7)}, raised(-1)},
+        {"slot 33", "addframe", {num(33), rgb()}, raised(-1)},
+        {"slot -1", "addframe", {num(-1), rgb()}, raised(-1)},
+        {"free slot", "addframe", {num(2), rgb()}, raised(-1)},
     };
     run_table(cases);
     EXPECT_EQ(opened_count(), 0);
@@ -601,24 +567,19 @@ TEST(BadInput, VideoStreams) {
         EXPECT_EQ(opened_count(), 2) << c.label;
         close_all();
     };
-    const std::string frame_msg = "avireadframe: The frame index should >=1, but your input is ";
     std::vector<Case> open_cases = {
-        {"frame 0", "avireadframe", {num(1), num(0)}, raised(-1, frame_msg + "0.\r\n")},
-        {"frame -3", "avireadframe", {num(1), num(-3)}, raised(-1, frame_msg + "-3.\r\n")},
-        {"frame NaN", "avireadframe", {num(1), num(kNaN)}, raised(-1, frame_msg + "-2147483648.\r\n")},
-        {"frame 2^31", "avireadframe", {num(1), num(2147483648.0)}, raised(-1, frame_msg + "-2147483648.\r\n")},
+        {"frame 0", "avireadframe", {num(1), num(0)}, raised(-1)},
+        {"frame -3", "avireadframe", {num(1), num(-3)}, raised(-1)},
+        {"frame NaN", "avireadframe", {num(1), num(kNaN)}, raised(-1)},
+        {"frame 2^31", "avireadframe", {num(1), num(2147483648.0)}, raised(-1)},
         {"frame 1e9", "avireadframe", {num(1), num(1e9)}, answered()},
-        {"frame 1x2", "avireadframe", {num(1), row(1, 2)},
-         host_error("avireadframe: Wrong size for input argument #2: 1-by-1 matrix expected.\n")},
-        {"writer slot", "avireadframe", {num(2)}, raised(-1, "avireadframe: The opened file is for writing.\r\n")},
-        {"capture slot", "addframe", {num(1), rgb()}, raised(-1, "addframe: The opened file is not for writing.\r\n")},
-        {"double frame", "addframe", {num(2), real_rgb()}, raised(-1, "addframe: The input image must be UINT8.\r\n")},
-        {"int16 frame", "addframe", {num(2), Value::integer(host::Int16, 2, 2, {1, 2, 3, 4})},
-         raised(-1, "addframe: The input image must be UINT8.\r\n")},
-        {"string frame", "addframe", {num(2), str("frame")},
-         raised(-1, "addframe: Internal error for getting the image data.\r\n")},
-        {"broken hm frame", "addframe", {num(2), raw_hm({24, 32, 3}, u8(1, 5))},
-         raised(-1, "addframe: Internal error for getting the image data.\r\n")},
+        {"frame 1x2", "avireadframe", {num(1), row(1, 2)}, host_error()},
+        {"writer slot", "avireadframe", {num(2)}, raised(-1)},
+        {"capture slot", "addframe", {num(1), rgb()}, raised(-1)},
+        {"double frame", "addframe", {num(2), real_rgb()}, raised(-1)},
+        {"int16 frame", "addframe", {num(2), Value::integer(host::Int16, 2, 2, {1, 2, 3, 4})}, raised(-1)},
+        {"string frame", "addframe", {num(2), str("frame")}, raised(-1)},
+        {"broken hm frame", "addframe", {num(2), raw_hm({24, 32, 3}, u8(1, 5))}, raised(-1)},
         {"1x1 frame", "addframe", {num(2), raw_hm({1, 1, 3}, u8(1, 3, 9))}, result()},
         {"0x5 frame", "addframe", {num(2), u8(0, 5)}, answered()},
         {"grey frame", "addframe", {num(2), grey(24, 32)}, answered()},
@@ -631,50 +592,38 @@ TEST(BadInput, VideoStreams) {
 // ------------------------------------------------------------------ resizing, pyramids
 
 TEST(BadInput, ResizeAndPyramid) {
-    const std::string invalid = "int_imresize: The scaled image size is invalid.\r\n";
-    const std::string second = "int_imresize: The second parameter should be a double value or 1X2 vector.\r\n";
-    auto method_msg = [](const std::string &m) {
-        return "int_imresize: Interpolation method '" + m +
-               "' is not supported.\r\nSee the help page of int_imresize for detailed information.\r\n";
-    };
     std::vector<Case> cases = {
-        {"factor 0", "int_imresize", {rgb(), num(0)}, raised(-1, invalid)},
-        {"factor -1", "int_imresize", {rgb(), num(-1)}, raised(-1, invalid)},
-        {"factor NaN", "int_imresize", {rgb(), num(kNaN)}, raised(-1, invalid)},
-        {"factor Inf", "int_imresize", {rgb(), num(kInf)}, raised(-1, invalid)},
-        {"factor -Inf", "int_imresize", {rgb(), num(-kInf)}, raised(-1, invalid)},
-        {"factor 1e-9", "int_imresize", {rgb(), num(1e-9)}, raised(-1, invalid)},
-        {"factor 1e300", "int_imresize", {rgb(), num(1e300)}, raised(-1, invalid)},
-        {"size 0.5x0.5", "int_imresize", {rgb(), row(0.5, 0.5)}, raised(-1, invalid)},
-        {"size NaN", "int_imresize", {rgb(), row(kNaN, 4)}, raised(-1, invalid)},
-        {"size -4x4", "int_imresize", {rgb(), col(-4, 4)}, raised(-1, invalid)},
-        {"size 2^31", "int_imresize", {rgb(), row(2147483648.0, 2)}, raised(-1, invalid)},
-        {"size 1e6x1e6", "int_imresize", {rgb(), row(1e6, 1e6)},
-         raised(-1, "int_imresize: Internal error for allocating memory.\r\n")},
-        {"1x1 image by 1e6", "int_imresize", {u8(1, 1), num(1e6)},
-         raised(-1, "int_imresize: Internal error for allocating memory.\r\n")},
-        {"empty size", "int_imresize", {rgb(), Value::empty()}, raised(-1, second)},
-        {"three sizes", "int_imresize", {rgb(), Value::real(1, 3, {2, 3, 4})}, raised(-1, second)},
-        {"2x2 size", "int_imresize", {rgb(), Value::real(2, 2, {2, 3, 4, 5})}, raised(-1, second)},
-        {"size as string", "int_imresize", {rgb(), str("2")}, host_error(host_type("int_imresize", 2, "Real matrix"))},
-        {"size as uint8", "int_imresize", {rgb(), u8(1, 2, 4)}, host_error(host_type("int_imresize", 2, "Real matrix"))},
-        {"method in capitals", "int_imresize", {rgb(), num(2), str("Bilinear")}, raised(-1, method_msg("Bilinear"))},
-        {"method with bytes above 127", "int_imresize", {rgb(), num(2), str("bil" + kHighBytes)},
-         raised(-1, method_msg("bil" + kHighBytes))},
-        {"method before a bad image", "int_imresize", {str("x"), num(2), str("cubic")}, raised(-1, method_msg("cubic"))},
-        {"method as a number", "int_imresize", {rgb(), num(2), num(1)}, host_error(host_type("int_imresize", 3, "String"))},
-        {"string image", "int_imresize", {str("x"), num(2)},
-         raised(-1, "int_imresize: Internal error for getting the image data.\r\n")},
+        {"factor 0", "int_imresize", {rgb(), num(0)}, raised(-1)},
+        {"factor -1", "int_imresize", {rgb(), num(-1)}, raised(-1)},
+        {"factor NaN", "int_imresize", {rgb(), num(kNaN)}, raised(-1)},
+        {"factor Inf", "int_imresize", {rgb(), num(kInf)}, raised(-1)},
+        {"factor -Inf", "int_imresize", {rgb(), num(-kInf)}, raised(-1)},
+        {"factor 1e-9", "int_imresize", {rgb(), num(1e-9)}, raised(-1)},
+        {"factor 1e300", "int_imresize", {rgb(), num(1e300)}, raised(-1)},
+        {"size 0.5x0.5", "int_imresize", {rgb(), row(0.5, 0.5)}, raised(-1)},
+        {"size NaN", "int_imresize", {rgb(), row(kNaN, 4)}, raised(-1)},
+        {"size -4x4", "int_imresize", {rgb(), col(-4, 4)}, raised(-1)},
+        {"size 2^31", "int_imresize", {rgb(), row(2147483648.0, 2)}, raised(-1)},
+        {"size 1e6x1e6", "int_imresize", {rgb(), row(1e6, 1e6)}, raised(-1)},
+        {"1x1 image by 1e6", "int_imresize", {u8(1, 1), num(1e6)}, raised(-1)},
+        {"empty size", "int_imresize", {rgb(), Value::empty()}, raised(-1)},
+        {"three sizes", "int_imresize", {rgb(), Value::real(1, 3, {2, 3, 4})}, raised(-1)},
+        {"2x2 size", "int_imresize", {rgb(), Value::real(2, 2, {2, 3, 4, 5})}, raised(-1)},
+        {"size as string", "int_imresize", {rgb(), str("2")}, host_error()},
+        {"size as uint8", "int_imresize", {rgb(), u8(1, 2, 4)}, host_error()},
+        {"method in capitals", "int_imresize", {rgb(), num(2), str("Bilinear")}, raised(-1)},
+        {"method with bytes above 127", "int_imresize", {rgb(), num(2), str("bil" + kHighBytes)}, raised(-1)},
+        {"method before a bad image", "int_imresize", {str("x"), num(2), str("cubic")}, raised(-1)},
+        {"method as a number", "int_imresize", {rgb(), num(2), num(1)}, host_error()},
+        {"string image", "int_imresize", {str("x"), num(2)}, raised(-1)},
         {"1x1 image by 1", "int_imresize", {u8(1, 1, 5), num(1)}, result()},
         {"0x5 image", "int_imresize", {u8(0, 5), num(2)}, answered()},
         {"NaN pixels", "int_imresize", {Value::real(2, 2, {kNaN, kInf, -kInf, 0}), num(2)}, result()},
-        {"Reduce", "impyramid", {rgb(), str("Reduce")}, raised(-1, "Reduce, undefined method.\r\n")},
-        {"method with bytes above 127", "impyramid", {rgb(), str(kHighBytes)},
-         raised(-1, kHighBytes + ", undefined method.\r\n")},
-        {"empty method", "impyramid", {rgb(), str("")}, raised(-1, ", undefined method.\r\n")},
-        {"string image", "impyramid", {str("x"), str("reduce")},
-         raised(-1, "impyramid: Internal error for getting the image data.\r\n")},
-        {"method as a number", "impyramid", {rgb(), num(1)}, host_error(host_type("impyramid", 2, "String"))},
+        {"Reduce", "impyramid", {rgb(), str("Reduce")}, raised(-1)},
+        {"method with bytes above 127", "impyramid", {rgb(), str(kHighBytes)}, raised(-1)},
+        {"empty method", "impyramid", {rgb(), str("")}, raised(-1)},
+        {"string image", "impyramid", {str("x"), str("reduce")}, raised(-1)},
+        {"method as a number", "impyramid", {rgb(), num(1)}, host_error()},
         {"1x1 reduce", "impyramid", {u8(1, 1), str("reduce")}, result()},
         {"1x1 expand", "impyramid", {u8(1, 1), str("expand")}, result()},
         {"0x5 reduce", "impyramid", {u8(0, 5), str("reduce")}, answered()},
@@ -691,16 +640,13 @@ TEST(BadInput, ResizeAndPyramid) {
 // ------------------------------------------------------------------ arithmetic, filtering
 
 TEST(BadInput, ArithmeticAndFiltering) {
-    const std::string second = ": The second argument should be a double scalar, or of the same size with the first.\r\n";
     std::vector<Case> cases = {
-        {"uint8 1x1 operand", "int_imadd", {rgb(), u8(1, 1)}, raised(-1, "int_imadd" + second)},
+        {"uint8 1x1 operand", "int_imadd", {rgb(), u8(1, 1)}, raised(-1)},
         {"complex scalar", "int_imsubtract", {rgb(), Value::complex(1, 1, {1}, {1})}, refused()},
-        {"other size", "int_immultiply", {rgb(6, 8), rgb(8, 6)},
-         raised(-1, "int_immultiply: The two input images do not have same image size.\r\n")},
+        {"other size", "int_immultiply", {rgb(6, 8), rgb(8, 6)}, raised(-1)},
         {"0x4 against an image", "int_imadd", {Value::real(0, 4, {}), rgb()}, answered()},
         {"empty against empty", "int_imabsdiff", {Value::empty(), Value::empty()}, answered()},
-        {"scalar first", "int_imdivide", {num(2), rgb()},
-         raised(-1, "int_imdivide: The two input images do not have same image size.\r\n")},
+        {"scalar first", "int_imdivide", {num(2), rgb()}, raised(-1)},
         {"divide by 0", "int_imdivide", {rgb(), num(0)}, result()},
         {"divide by NaN", "int_imdivide", {rgb(), num(kNaN)}, result()},
         {"multiply by Inf", "int_immultiply", {rgb(), num(kInf)}, result()},
@@ -711,12 +657,10 @@ TEST(BadInput, ArithmeticAndFiltering) {
          answered()},
         {"5 planes plus a scalar", "int_imadd", {raw_hm({2, 2, 5}, Value::real(20, 1, std::vector<double>(20, 2))), num(3)},
          answered()},
-        {"string image", "imfilter", {str("x"), Value::real(1, 1, {1})},
-         raised(-1, "imfilter: Internal error for getting the image data.\r\n")},
-        {"string kernel", "imfilter", {grey(), str("k")},
-         raised(-1, "imfilter: Internal error for getting the src_filter data.\r\n")},
-        {"3-plane kernel", "imfilter", {grey(), real_rgb(3, 3)}, raised(-1, "imfilter: The kernel must be 2D matrix.\r\n")},
-        {"3-plane kernel", "filter2", {real_rgb(3, 3), grey()}, raised(-1, "filter2: The kernel must be 2D matrix.\r\n")},
+        {"string image", "imfilter", {str("x"), Value::real(1, 1, {1})}, raised(-1)},
+        {"string kernel", "imfilter", {grey(), str("k")}, raised(-1)},
+        {"3-plane kernel", "imfilter", {grey(), real_rgb(3, 3)}, raised(-1)},
+        {"3-plane kernel", "filter2", {real_rgb(3, 3), grey()}, raised(-1)},
         {"empty kernel", "imfilter", {grey(), Value::empty()}, answered()},
         {"0x3 kernel", "filter2", {Value::real(0, 3, {}), grey()}, answered()},
         {"NaN kernel", "filter2", {Value::real(1, 1, {kNaN}), grey()}, result()},
@@ -732,54 +676,37 @@ TEST(BadInput, ArithmeticAndFiltering) {
 
 TEST(BadInput, EdgesColourAndIndexed) {
     std::vector<Case> cases = {
-        {"threshold 1x2", "int_canny", {grey(), row(50, 60), num(150), num(3)},
-         printed(0, "int_canny Error: arguments must be scalars\r\n")},
-        {"empty aperture", "int_canny", {grey(), num(50), num(150), Value::empty()},
-         printed(0, "int_canny Error: arguments must be scalars\r\n")},
-        {"string image", "int_canny", {str("x"), num(50), num(150), num(3)},
-         printed(0, "int_canny Error: can't read the input image\r\n")},
+        {"threshold 1x2", "int_canny", {grey(), row(50, 60), num(150), num(3)}, printed(0)},
+        {"empty aperture", "int_canny", {grey(), num(50), num(150), Value::empty()}, printed(0)},
+        {"string image", "int_canny", {str("x"), num(50), num(150), num(3)}, printed(0)},
         {"aperture NaN", "int_canny", {grey(), num(50), num(150), num(kNaN)}, refused()},
         {"aperture 4", "int_canny", {grey(), num(50), num(150), num(4)}, refused()},
         {"thresholds NaN", "int_canny", {grey(), num(kNaN), num(kInf), num(3)}, answered()},
         {"1x1 image", "int_canny", {u8(1, 1), num(50), num(150), num(3)}, answered()},
         {"0x5 image", "int_canny", {u8(0, 5), num(50), num(150), num(3)}, answered()},
-        {"order 2", "int_sobel", {grey(), num(2), num(0)}, raised(0, "error: int_sobel: The direction should be 0 or 1.\r\n")},
-        {"order NaN", "int_sobel", {grey(), num(0), num(kNaN)},
-         raised(0, "error: int_sobel: The direction should be 0 or 1.\r\n")},
-        {"orders 1x2", "int_sobel", {grey(), row(1, 0), num(0)},
-         raised(0, "eroror: int_sobel: parameters for sobel must be scalars.\r\n")},
-        {"empty order", "int_sobel", {grey(), Value::empty(), num(0)},
-         raised(0, "eroror: int_sobel: parameters for sobel must be scalars.\r\n")},
-        {"ratio 1x2", "int_sobel", {grey(), num(1), num(0), row(0.1, 0.2)},
-         raised(0, "error: int_sobel: arguments must be scalars.\r\n")},
-        {"colour image", "int_sobel", {rgb(), num(1), num(0)},
-         raised(0, "int_sobel: The input image must be singel channel image.\r\n")},
-        {"string image", "int_sobel", {str("x"), num(1), num(0)}, raised(0, "int_sobel: Can not get the image.\r\n")},
+        {"order 2", "int_sobel", {grey(), num(2), num(0)}, raised(0)},
+        {"order NaN", "int_sobel", {grey(), num(0), num(kNaN)}, raised(0)},
+        {"orders 1x2", "int_sobel", {grey(), row(1, 0), num(0)}, raised(0)},
+        {"empty order", "int_sobel", {grey(), Value::empty(), num(0)}, raised(0)},
+        {"ratio 1x2", "int_sobel", {grey(), num(1), num(0), row(0.1, 0.2)}, raised(0)},
+        {"colour image", "int_sobel", {rgb(), num(1), num(0)}, raised(0)},
+        {"string image", "int_sobel", {str("x"), num(1), num(0)}, raised(0)},
         {"ratio NaN", "int_sobel", {grey(), num(1), num(0), num(kNaN)}, result()},
         {"ratio Inf", "int_sobel", {grey(), num(1), num(0), num(kInf)}, result()},
         {"1x1 image", "int_sobel", {u8(1, 1), num(1), num(0)}, answered()},
         {"0x5 image", "int_sobel", {u8(0, 5), num(1), num(0)}, answered()},
-        {"uint8 image", "int_cvtcolor", {rgb(), str("rgb2hsv")},
-         printed(-1, "int_cvtcolor error: The input image must be double type.\r\n")},
-        {"plain matrix", "int_cvtcolor", {Value::real(2, 2, {1, 2, 3, 4}), str("rgb2hsv")},
-         printed(-1, "int_cvtcolor error: The input image must be 3-channel image.\r\n")},
-        {"code in capitals", "int_cvtcolor", {real_rgb(), str("RGB2HSV")},
-         printed(-1, "int_cvtcolor error: unsupport convertion code RGB2HSV.\r\n")},
-        {"code with bytes above 127", "int_cvtcolor", {real_rgb(), str(kHighBytes)},
-         printed(-1, "int_cvtcolor error: unsupport convertion code " + kHighBytes + ".\r\n")},
-        {"string image", "int_cvtcolor", {str("x"), str("rgb2hsv")},
-         printed(-1, "int_cvtcolor error: can't load the input image.\r\n")},
+        {"uint8 image", "int_cvtcolor", {rgb(), str("rgb2hsv")}, printed(-1)},
+        {"plain matrix", "int_cvtcolor", {Value::real(2, 2, {1, 2, 3, 4}), str("rgb2hsv")}, printed(-1)},
+        {"code in capitals", "int_cvtcolor", {real_rgb(), str("RGB2HSV")}, printed(-1)},
+        {"code with bytes above 127", "int_cvtcolor", {real_rgb(), str(kHighBytes)}, printed(-1)},
+        {"string image", "int_cvtcolor", {str("x"), str("rgb2hsv")}, printed(-1)},
         {"NaN pixels", "int_cvtcolor",
          {raw_hm({1, 1, 3}, Value::real(3, 1, {kNaN, kInf, -kInf})), str("rgb2hsv")}, result()},
         {"1x1 image", "int_cvtcolor", {real_rgb(1, 1), str("ycrcb2rgb")}, result()},
-        {"real index", "ind2rgb", {Value::real(1, 1, {1}), Value::real(1, 3, {0, 0, 0})},
-         printed(0, "Argument 1 should be integer matrix and 2 should be Nx3 double matrix")},
-        {"integer map", "ind2rgb", {u8(1, 1), Value::integer(host::Int32, 1, 3, {1, 2, 3})},
-         printed(0, "Argument 1 should be integer matrix and 2 should be Nx3 double matrix")},
-        {"complex map", "ind2rgb", {u8(1, 1), Value::complex(1, 3, {0, 0, 0}, {1, 1, 1})},
-         printed(0, "colormap should be real matrix!\n")},
-        {"4-column map", "ind2rgb", {u8(1, 1), Value::real(1, 4, {0, 0, 0, 0})},
-         printed(0, "colormap should be Nx3 matrix!\n")},
+        {"real index", "ind2rgb", {Value::real(1, 1, {1}), Value::real(1, 3, {0, 0, 0})}, printed(0)},
+        {"integer map", "ind2rgb", {u8(1, 1), Value::integer(host::Int32, 1, 3, {1, 2, 3})}, printed(0)},
+        {"complex map", "ind2rgb", {u8(1, 1), Value::complex(1, 3, {0, 0, 0}, {1, 1, 1})}, printed(0)},
+        {"4-column map", "ind2rgb", {u8(1, 1), Value::real(1, 4, {0, 0, 0, 0})}, printed(0)},
         // A map without rows has no colour to give any index.
         {"0x3 map", "ind2rgb", {u8(2, 2), Value::real(0, 3, {})}, answered()},
         {"empty index", "ind2rgb", {u8(0, 0), Value::real(1, 3, {1, 2, 3})}, answered()},
@@ -808,40 +735,29 @@ TEST(BadInput, EdgesColourAndIndexed) {
 // ------------------------------------------------------------------ detection and tracking
 
 TEST(BadInput, DetectionAndTracking) {
-    const std::string root = toolbox_root();
-    call("talmo_init", {str(root)}, 0);
+    call("talmo_init", {str(toolbox_root())}, 0);
     const std::string long_name(5000, 'c');
-    auto load_msg = [&](const std::string &name) {
-        return "detectobjects: Failed to load object haar cascade file " + root + "/etc/" + name + ".\r\n";
-    };
     // Tracking before any initialisation comes first: the state is process-wide.
-    auto uninit = [](const std::string &n) {
-        return n + ": Object histogram not initialized. Please input a window to initialize the tracker.\r\n";
-    };
-    auto improper = [](const std::string &n) {
-        return n + ": Improper initial window. Please Input an initial window with right position and size.\r\n";
-    };
     std::vector<Case> cases;
     for (std::string n : {"camshift", "meanshift"}) {
         std::vector<Case> per = {
-            {"tracking first", n, {rgb(10, 10)}, raised(-1, uninit(n))},
-            {"window NaN", n, {rgb(10, 10), Value::real(1, 4, {kNaN, 1, 5, 5})}, raised(-1, improper(n))},
-            {"window Inf", n, {rgb(10, 10), Value::real(1, 4, {1, 1, kInf, 5})}, raised(-1, improper(n))},
-            {"window -Inf", n, {rgb(10, 10), Value::real(1, 4, {1, -kInf, 5, 5})}, raised(-1, improper(n))},
-            {"window 1e300", n, {rgb(10, 10), Value::real(1, 4, {1e300, 1, 5, 5})}, raised(-1, improper(n))},
-            {"window x 0", n, {rgb(10, 10), Value::real(1, 4, {0, 1, 5, 5})}, raised(-1, improper(n))},
-            {"window too wide", n, {rgb(10, 10), Value::real(1, 4, {2, 1, 10, 5})}, raised(-1, improper(n))},
-            {"window 2^31 wide", n, {rgb(10, 10), Value::real(1, 4, {2, 1, 2147483648.0, 5})}, raised(-1, improper(n))},
+            {"tracking first", n, {rgb(10, 10)}, raised(-1)},
+            {"window NaN", n, {rgb(10, 10), Value::real(1, 4, {kNaN, 1, 5, 5})}, raised(-1)},
+            {"window Inf", n, {rgb(10, 10), Value::real(1, 4, {1, 1, kInf, 5})}, raised(-1)},
+            {"window -Inf", n, {rgb(10, 10), Value::real(1, 4, {1, -kInf, 5, 5})}, raised(-1)},
+            {"window 1e300", n, {rgb(10, 10), Value::real(1, 4, {1e300, 1, 5, 5})}, raised(-1)},
+            {"window x 0", n, {rgb(10, 10), Value::real(1, 4, {0, 1, 5, 5})}, raised(-1)},
+            {"window too wide", n, {rgb(10, 10), Value::real(1, 4, {2, 1, 10, 5})}, raised(-1)},
+            {"window 2^31 wide", n, {rgb(10, 10), Value::real(1, 4, {2, 1, 2147483648.0, 5})}, raised(-1)},
             {"window huge x and negative width", n, {rgb(10, 10), Value::real(1, 4, {2147483647.0, 1, -2147483647.0, 5})},
-             raised(-1, improper(n))},
+             raised(-1)},
             {"window of 3 values", n, {rgb(10, 10), Value::real(1, 3, {1, 1, 5})}, refused()},
             {"empty window", n, {rgb(10, 10), Value::empty()}, refused()},
-            {"string window", n, {rgb(10, 10), str("w")}, raised(-1, n + ": Can not get the initial window data.\r\n")},
+            {"string window", n, {rgb(10, 10), str("w")}, raised(-1)},
             {"integer window", n, {rgb(10, 10), Value::integer(host::Int32, 1, 4, {1, 1, 5, 5})}, answered()},
-            {"tracking still refused", n, {rgb(10, 10)}, raised(-1, uninit(n))},
-            {"grey image", n, {grey(10, 10), Value::real(1, 4, {1, 1, 5, 5})},
-             raised(-1, n + ": Only 3-channel image is supported.\r\n")},
-            {"string image", n, {str("x")}, raised(-1, n + ": Can not get the image data.\r\n")},
+            {"tracking still refused", n, {rgb(10, 10)}, raised(-1)},
+            {"grey image", n, {grey(10, 10), Value::real(1, 4, {1, 1, 5, 5})}, raised(-1)},
+            {"string image", n, {str("x")}, raised(-1)},
             {"double image", n, {real_rgb(10, 10), Value::real(1, 4, {1, 1, 5, 5})}, answered()},
             {"1x1 image, 1x1 window", n, {rgb(1, 1), Value::real(1, 4, {1, 1, 1, 1})}, result()},
             {"then a 1x1 frame", n, {rgb(1, 1)}, answered()},
@@ -851,28 +767,20 @@ TEST(BadInput, DetectionAndTracking) {
         cases.insert(cases.end(), per.begin(), per.end());
     }
     std::vector<Case> detect = {
-        {"missing cascade", "detectobjects", {rgb(24, 24), str("missing.xml")}, raised(-1, load_msg("missing.xml"))},
-        {"cascade name above 127", "detectobjects", {rgb(24, 24), str(kHighBytes)}, raised(-1, load_msg(kHighBytes))},
-        {"directory as cascade", "detectobjects", {rgb(24, 24), str("")}, raised(-1, load_msg(""))},
+        {"missing cascade", "detectobjects", {rgb(24, 24), str("missing.xml")}, raised(-1)},
+        {"cascade name above 127", "detectobjects", {rgb(24, 24), str(kHighBytes)}, raised(-1)},
+        {"directory as cascade", "detectobjects", {rgb(24, 24), str("")}, raised(-1)},
         {"5000-character cascade name", "detectobjects", {rgb(24, 24), str(long_name)}, refused()},
         {"image as cascade", "detectobjects", {rgb(24, 24), str("../demos/data/astronaut.jpg")}, refused()},
-        {"double image", "detectobjects", {real_rgb(24, 24), str(kCascade)},
-         raised(-1, "detectobjects: Only 8-bit unsigned image is supported.\r\n")},
-        {"string image", "detectobjects", {str("x"), str(kCascade)},
-         raised(-1, "detectobjects: Internal error for getting the image data.\r\n")},
+        {"double image", "detectobjects", {real_rgb(24, 24), str(kCascade)}, raised(-1)},
+        {"string image", "detectobjects", {str("x"), str(kCascade)}, raised(-1)},
         {"1x1 image", "detectobjects", {u8(1, 1), str(kCascade)}, result()},
         {"4-plane image", "detectobjects", {raw_hm({24, 24, 4}, u8(24, 96)), str(kCascade)}, answered()},
         {"0x5 image", "detectobjects", {u8(0, 5), str(kCascade)}, answered()},
-        {"method in lower case", "detectforeground", {rgb(8, 8), str("li")},
-         raised(-1, "detectforeground: The function now only supports 'LI' and 'GMM' background modeling. Please input "
-                    "the right background modeling method name.\r\n")},
-        {"method above 127", "detectforeground", {rgb(8, 8), str(kHighBytes)},
-         raised(-1, "detectforeground: The function now only supports 'LI' and 'GMM' background modeling. Please input "
-                    "the right background modeling method name.\r\n")},
-        {"string frame", "detectforeground", {str("x")},
-         raised(-1, "detectforeground: Internal error of getting image data.\r\n")},
-        {"method as a number", "detectforeground", {rgb(8, 8), num(1)},
-         host_error(host_type("detectforeground", 2, "String"))},
+        {"method in lower case", "detectforeground", {rgb(8, 8), str("li")}, raised(-1)},
+        {"method above 127", "detectforeground", {rgb(8, 8), str(kHighBytes)}, raised(-1)},
+        {"string frame", "detectforeground", {str("x")}, raised(-1)},
+        {"method as a number", "detectforeground", {rgb(8, 8), num(1)}, host_error()},
         {"1x1 frame, LI", "detectforeground", {u8(1, 1), str("LI")}, answered()},
         {"then a 1x1 frame", "detectforeground", {u8(1, 1)}, answered()},
         {"1x1 frame, GMM", "detectforeground", {u8(1, 1), str("GMM")}, answered()},
@@ -893,10 +801,8 @@ TEST(BadInput, DetectionAndTracking) {
 
 TEST(BadInput, ImageViewAndTheStackLimit) {
     std::vector<Case> cases = {
-        {"string", "talmotest", {str("x")}, printed(0, "This data type can't be converted to an image.\r\nNULL image\r\n"), 0},
-        {"broken hm", "talmotest", {raw_hm({2, 2, 3}, u8(1, 11))},
-         printed(0, "Broken hypermatrix: The hypermatrix declares 2 X 2 X 3, but actually 11 elements.\r\nNULL image\r\n"),
-         0},
+        {"string", "talmotest", {str("x")}, printed(0), 0},
+        {"broken hm", "talmotest", {raw_hm({2, 2, 3}, u8(1, 11))}, printed(0), 0},
         // No display in this process: a clear refusal, not Qt ending it.
         {"image without a display", "talmotest", {rgb()}, refused(), 0},
         {"0x5 image without a display", "talmotest", {u8(0, 5)}, answered(), 0},

@@ -140,7 +140,7 @@ TEST(Cvtcolor, RoundTripsReturnTheInput) {
 TEST(Cvtcolor, CodesAreExact) {
     Value image = uniform_hm(2, 2, 0.5, 0.25, 0.125);
     for (const std::string code : {"RGB2HSV", "Rgb2hsv", "rgb2hsv ", "hsv2rgb ", " rgb2ycrcb", "ycrcb2rgb\t",
-                                   "rgb2yCrCb", "rgb2gray", "bgr2hsv", ""}) {
+                                   "rgb2yCrCb", "rgb2gray", "bgr2hsv", "", "\xe9t\xe9\xff\x80"}) {
         Outcome o = cvtcolor(image, code);
         EXPECT_EQ(o.ret, -1) << code;
         EXPECT_TRUE(o.errors.empty()) << code;

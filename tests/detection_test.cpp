@@ -215,7 +215,7 @@ TEST(Detection, MissingOrUnreadableCascadeReportsTheFullPath) {
     std::string absolute = cascade_source();
     for (const std::string &name : {std::string("missing.xml"), std::string("text.xml"), std::string("empty.xml"),
                                     std::string("storage.xml"), std::string("folder.xml"), absolute,
-                                    std::string("")}) {
+                                    std::string(""), std::string("\xe9t\xe9\xff\x80")}) {
         Outcome o = detect(photo_grey(), name);
         EXPECT_EQ(o.ret, -1) << name;
         ASSERT_EQ(o.errors.size(), 1u) << name << ": " << o.error_text();

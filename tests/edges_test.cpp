@@ -191,6 +191,7 @@ TEST(Sobel, OwnErrorsReturnZero) {
         {"y order 2", {text, Value::scalar(0), Value::scalar(2)}, direction, ""},
         {"y order -1", {text, Value::scalar(1), Value::scalar(-1), Value::scalar(0.5)}, direction, ""},
         {"x order NaN", {text, Value::scalar(kNaN), Value::scalar(0)}, direction, ""},
+        {"y order NaN", {text, Value::scalar(0), Value::scalar(kNaN)}, direction, ""},
         // The order test comes after the ratio's shape.
         {"ratio 1x2 and order 2", {text, Value::scalar(2), Value::scalar(0), Value::real(1, 2, {0.1, 0.2})},
          "error: int_sobel: arguments must be scalars.\r\n", ""},

@@ -109,7 +109,7 @@ TEST(DetectForeground, NewFrameSizeContinuesAsLI) {
 
 TEST(DetectForeground, InvalidMethodKeepsTheRunningModel) {
     expect_empty(start(background(kSize), "GMM"));
-    for (const char *name : {"li", "GMM ", "XYZ", "", "L", "LII", "gmm", " LI"}) {
+    for (const char *name : {"li", "GMM ", "XYZ", "", "L", "LII", "gmm", " LI", "\xe9t\xe9\xff\x80"}) {
         Outcome o = start(background(kOtherSize), name);
         EXPECT_EQ(o.ret, -1) << name;
         EXPECT_EQ(o.error_code(), 999) << name;
@@ -197,17 +197,22 @@ TEST(DetectForeground, HostChecksLeaveTheModel) {
     struct Case {
         std::vector<Value> args;
         int lhs;
+        std::string text;  // "" where the host's wording is not pinned here
     } cases[] = {
-        {{}, 1},
-        {{ToHost(background(kOtherSize)), Value::string("LI"), Value::scalar(1)}, 1},
-        {{ToHost(background(kOtherSize))}, 2},
-        {{ToHost(background(kOtherSize)), Value::scalar(1)}, 1},
-        {{ToHost(background(kOtherSize)), Value::string_matrix(1, 2, {"LI", "GMM"})}, 1},
+        {{}, 1, ""},
+        {{ToHost(background(kOtherSize)), Value::string("LI"), Value::scalar(1)}, 1, ""},
+        {{ToHost(background(kOtherSize))}, 2, ""},
+        {{ToHost(background(kOtherSize)), Value::scalar(1)}, 1,
+         "detectforeground: Wrong type for input argument #2: String expected.\n"},
+        {{ToHost(background(kOtherSize)), Value::string_matrix(1, 2, {"LI", "GMM"})}, 1, ""},
     };
     for (const Case &c : cases) {
         Outcome o = call("detectforeground", c.args, c.lhs);
         EXPECT_EQ(o.ret, 0);
         EXPECT_TRUE(o.raised()) << c.args.size();
+        if (!c.text.empty()) {
+            EXPECT_EQ(o.error_text(), c.text);
+        }
         EXPECT_TRUE(o.results.empty());
     }
     EXPECT_EQ(mask_count(feed(with_objects(kSize)), kSize), kGMM);

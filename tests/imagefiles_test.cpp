@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <limits>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -61,6 +62,10 @@ cv::Mat ReadBack(const std::string &path) { return cv::imread(path, cv::IMREAD_U
 bool Same(const cv::Mat &a, const cv::Mat &b) {
     return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
 }
+
+// Names no file has: one far longer than any path, one with bytes above 127.
+std::string LongName() { return scratch(std::string(5000, 'p') + ".png"); }
+std::string HighBytesName() { return scratch("\xe9t\xe9\xff\x80.png"); }
 
 }  // namespace
 
@@ -134,7 +139,7 @@ TEST(Imread, FilesThatCannotBeOpened) {
         std::ofstream(truncated, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), 60);
     }
     for (const std::string &name : {std::string("no/such/dir/../file.png"), std::string("missing.png"), text,
-                                    truncated, scratch_dir(), std::string("")}) {
+                                    truncated, scratch_dir(), std::string(""), LongName(), HighBytesName()}) {
         Outcome o = call("imread", {Value::string(name)});
         EXPECT_EQ(o.ret, -1) << name;
         EXPECT_EQ(o.error_code(), 999) << name;
@@ -220,6 +225,8 @@ TEST(Imwrite, RefusalsLeaveNoFile) {
         {"double matrix", Value::real(2, 2, {0, 1, 2, 3}), kUint8, ""},
         {"int16 matrix", Value::integer(host::Int16, 2, 2, {}), kUint8, ""},
         {"int8 matrix", Value::integer(host::Int8, 1, 1, {}), kUint8, ""},
+        {"uint16 matrix", Value::integer(host::UInt16, 2, 2, {1, 2, 3, 4}), kUint8, ""},
+        {"NaN double", Value::real(1, 1, {std::numeric_limits<double>::quiet_NaN()}), kUint8, ""},
         {"double hm", Value::hypermatrix({1, 1, 3}, Value::real(3, 1, {})), kUint8, ""},
         {"4-plane uint8", Value::hypermatrix({2, 2, 4}, Value::integer(host::UInt8, 2, 8, {})), kChannels, ""},
         {"2-plane uint8", Value::hypermatrix({2, 2, 2}, Value::integer(host::UInt8, 2, 4, {})), kChannels, ""},
@@ -276,6 +283,8 @@ TEST(Imwrite, ArgumentsTheHostRefuses) {
         {{grey}, "int_imwrite: Wrong number of input arguments: 2 expected.\n"},
         {{grey, Value::string("a.png"), Value::string("b")}, "int_imwrite: Wrong number of input arguments: 2 expected.\n"},
         {{grey, Value::scalar(1)}, "int_imwrite: Wrong type for input argument #2: String expected.\n"},
+        {{grey, Value::hypermatrix({1, 1, 3}, Value::integer(host::UInt8, 1, 3, {1, 2, 3}))},
+         "int_imwrite: Wrong type for input argument #2: String expected.\n"},
     };
     for (const auto &c : cases) {
         Outcome o = call("int_imwrite", c.args);

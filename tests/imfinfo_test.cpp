@@ -74,7 +74,9 @@ TEST(Imfinfo, FilesThatAreNotImages) {
     std::string text = scratch("notes.png");
     std::ofstream(text) << "not an image\n";
     std::string dir = scratch_dir();
-    for (const std::string &name : {std::string("missing.png"), text, dir, std::string("")}) {
+    // Also a name far longer than any path, and one with bytes above 127.
+    for (const std::string &name : {std::string("missing.png"), text, dir, std::string(""),
+                                    scratch(std::string(5000, 'p') + ".png"), scratch("\xe9t\xe9\xff\x80.png")}) {
         Outcome o = call("imfinfo", {Value::string(name)});
         EXPECT_EQ(o.ret, -1) << name;
         EXPECT_EQ(o.error_code(), 999);

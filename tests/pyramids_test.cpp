@@ -108,6 +108,7 @@ TEST(Pyramids, Refusals) {
         {image, Value::string("EXPAND"), "EXPAND, undefined method.\r\n", ""},
         {image, Value::string("reduce "), "reduce , undefined method.\r\n", ""},
         {image, Value::string(""), ", undefined method.\r\n", ""},
+        {image, Value::string("\xe9t\xe9\xff\x80"), "\xe9t\xe9\xff\x80, undefined method.\r\n", ""},
         {Value::string("photo"), Value::string("reduce"), "impyramid: Internal error for getting the image data.\r\n",
          "This data type can't be converted to an image.\r\n"},
     };
@@ -143,11 +144,21 @@ TEST(Pyramids, DepthsOpenCVRefuses) {
 
 TEST(Pyramids, HostReportsWrongArguments) {
     Value image = Filled(host::UInt8, 2, 2, 1);
-    for (const auto &args : std::vector<std::vector<Value>>{
-             {image, Value::scalar(1)}, {image}, {image, Value::string("reduce"), Value::string("reduce")}}) {
-        Outcome o = call("impyramid", args);
+    struct Case {
+        std::vector<Value> args;
+        std::string text;  // "" where the host's wording is not pinned here
+    } cases[] = {
+        {{image, Value::scalar(1)}, "impyramid: Wrong type for input argument #2: String expected.\n"},
+        {{image}, ""},
+        {{image, Value::string("reduce"), Value::string("reduce")}, ""},
+    };
+    for (const auto &c : cases) {
+        Outcome o = call("impyramid", c.args);
         EXPECT_EQ(o.ret, 0);
         EXPECT_TRUE(o.raised());
+        if (!c.text.empty()) {
+            EXPECT_EQ(o.error_text(), c.text);
+        }
         EXPECT_TRUE(o.results.empty());
     }
 }

@@ -74,9 +74,12 @@ TEST(Resizing, SizesRefused) {
         {Value::scalar(-1e10), kInvalidSize},
         {Value::scalar(nan), kInvalidSize},
         {Value::scalar(inf), kInvalidSize},
+        {Value::scalar(-inf), kInvalidSize},
         {Value::real(1, 2, {0.5, 3}), kInvalidSize},  // 0.5 rounds to even: 0
         {Value::real(1, 2, {3, 0.4}), kInvalidSize},
         {Value::real(1, 2, {-3, 3}), kInvalidSize},
+        {Value::real(2, 1, {-4, 4}), kInvalidSize},
+        {Value::real(1, 2, {nan, 4}), kInvalidSize},
         {Value::real(1, 2, {3, 3e9}), kInvalidSize},
         {Value::real(1, 2, {2147483647.5, 3}), kInvalidSize},  // rounds to 2^31, beyond an int
         {Value::empty(), kSecondParameter},
@@ -101,7 +104,7 @@ TEST(Resizing, SizesRefused) {
 
 TEST(Resizing, MethodIsSettledFirst) {
     // The method is refused before the image is even converted: the bridge says nothing.
-    for (const char *method : {"Bilinear", "NEAREST", "cubic", "", "bilinear "}) {
+    for (const char *method : {"Bilinear", "NEAREST", "cubic", "", "bilinear ", "bil\xe9t\xe9\xff\x80"}) {
         SCOPED_TRACE(std::string("method '") + method + "'");
         Outcome o = call("int_imresize", {Value::string("not an image"), Value::scalar(2), Value::string(method)});
         EXPECT_EQ(o.ret, -1);
@@ -185,10 +188,12 @@ TEST(Resizing, OtherFailures) {
     EXPECT_EQ(o.errors[0].text.rfind("int_imresize: OpenCV", 0), 0u) << o.errors[0].text;
     EXPECT_TRUE(o.results.empty());
 
-    // A size that fits an int but not an image record.
-    o = call("int_imresize", {U8(1, 1, {1}), Value::real(1, 2, {1e6, 1e6})});
-    EXPECT_EQ(o.ret, -1);
-    EXPECT_EQ(o.error_text(), "int_imresize: Internal error for allocating memory.\r\n");
+    // A size that fits an int but not an image record, given as such or as a factor.
+    for (const Value &size : {Value::real(1, 2, {1e6, 1e6}), Value::scalar(1e6)}) {
+        o = call("int_imresize", {U8(1, 1, {1}), size});
+        EXPECT_EQ(o.ret, -1) << size.describe();
+        EXPECT_EQ(o.error_text(), "int_imresize: Internal error for allocating memory.\r\n") << size.describe();
+    }
 
     o = call("int_imresize", {Value::string("x"), Value::scalar(2)});
     EXPECT_EQ(o.ret, -1);
@@ -196,19 +201,26 @@ TEST(Resizing, OtherFailures) {
     EXPECT_EQ(o.printed, "This data type can't be converted to an image.\r\n");
 
     // Arguments of the wrong kind are the host's to report.
+    const std::string real_size = "int_imresize: Wrong type for input argument #2: Real matrix expected.\n";
     struct HostCase {
         const char *what;
         std::vector<Value> args;
+        std::string text;  // "" where the host's wording is not pinned here
     } host_cases[] = {
-        {"string size", {U8(1, 1, {1}), Value::string("2")}},
-        {"numeric method", {U8(1, 1, {1}), Value::scalar(2), Value::scalar(1)}},
-        {"one argument", {U8(1, 1, {1})}},
-        {"four arguments", {U8(1, 1, {1}), Value::scalar(2), Value::string("area"), Value::string("area")}},
+        {"string size", {U8(1, 1, {1}), Value::string("2")}, real_size},
+        {"uint8 size", {U8(1, 1, {1}), U8(1, 2, {4, 4})}, real_size},
+        {"numeric method", {U8(1, 1, {1}), Value::scalar(2), Value::scalar(1)},
+         "int_imresize: Wrong type for input argument #3: String expected.\n"},
+        {"one argument", {U8(1, 1, {1})}, ""},
+        {"four arguments", {U8(1, 1, {1}), Value::scalar(2), Value::string("area"), Value::string("area")}, ""},
     };
     for (const auto &c : host_cases) {
         o = call("int_imresize", c.args);
         EXPECT_EQ(o.ret, 0) << c.what;
         EXPECT_TRUE(o.raised()) << c.what;
+        if (!c.text.empty()) {
+            EXPECT_EQ(o.error_text(), c.text) << c.what;
+        }
         EXPECT_TRUE(o.results.empty()) << c.what;
     }
 }

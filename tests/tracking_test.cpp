@@ -85,7 +85,7 @@ std::vector<double> first_step(const Primitive &p) {
 }  // namespace
 
 TEST(Tracking, InitialisationReturnsTheWindowItKept) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     struct Case {
         std::vector<double> window;
         bool accepted;
@@ -112,6 +112,10 @@ TEST(Tracking, InitialisationReturnsTheWindowItKept) {
         {{1e12, 5, 5, 5}, false, {}},
         {{5, 5, 1e12, 5}, false, {}},
         {{5, 5, 5, -1e12}, false, {}},
+        {{5, 5, inf, 5}, false, {}},
+        {{5, -inf, 5, 5}, false, {}},
+        {{2, 1, 2147483648.0, 5}, false, {}},                // a width beyond an int
+        {{2147483647.0, 1, -2147483647.0, 5}, false, {}},    // x + width in range, each far outside
     };
     for (const auto &p : kPrimitives) {
         for (const auto &c : cases) {

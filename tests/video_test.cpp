@@ -425,7 +425,10 @@ TEST_F(Video, AddframeChecksAndResizes) {
          "addframe: The input image must be UINT8.\r\n"},
         {Value::integer(host::Int8, 240, 320, std::vector<long long>(240 * 320, 3)),
          "addframe: The input image must be UINT8.\r\n"},
+        {Value::integer(host::Int16, 2, 2, {1, 2, 3, 4}), "addframe: The input image must be UINT8.\r\n"},
         {Value::string("not an image"), "addframe: Internal error for getting the image data.\r\n"},
+        {Value::hypermatrix({240, 320, 3}, Value::integer(host::UInt8, 1, 5, {1, 2, 3, 4, 5})),
+         "addframe: Internal error for getting the image data.\r\n"},
     };
     for (const auto &c : refused) {
         Outcome o = addframe(n, c.image);
@@ -471,35 +474,44 @@ TEST_F(Video, WrongKindOfStream) {
 
 TEST_F(Video, HostChecksArgumentShapes) {
     std::string path = scratch("shape.avi");
+    const std::string one_by_one = ": 1-by-1 matrix expected.\n";
     struct Case {
         const char *name;
         std::vector<Value> args;
         int lhs;
+        std::string text;  // "" where the host's wording is not pinned here
     } cases[] = {
-        {"avifile", {Value::string(path), Value::real(1, 2, {320, 240})}, 1},
-        {"avifile", {Value::string(path), column(320, 240), Value::real(1, 2, {25, 25})}, 1},
-        {"avifile", {Value::scalar(1), column(320, 240)}, 1},
-        {"avifile", {Value::string(path)}, 1},
-        {"camopen", {Value::real(1, 2, {0, 1})}, 1},
-        {"aviclose", {Value::real(2, 1, {1, 2})}, 0},
-        {"avireadframe", {Value::scalar(1), Value::real(1, 2, {1, 2})}, 1},
-        {"addframe", {Value::real(1, 2, {1, 2}), Value::scalar(1)}, 1},
-        {"aviopen", {Value::scalar(3)}, 1},
-        {"aviinfo", {Value::scalar(3)}, 1},
-        {"avilistopened", {Value::scalar(3)}, 1},
-        {"avicloseall", {Value::scalar(3)}, 0},
+        {"avifile", {Value::string(path), Value::real(1, 2, {320, 240})}, 1,
+         "avifile: Wrong size for input argument #2: 2-by-1 matrix expected.\n"},
+        {"avifile", {Value::string(path), column(320, 240), Value::real(1, 2, {25, 25})}, 1, ""},
+        {"avifile", {Value::scalar(1), column(320, 240)}, 1, ""},
+        {"avifile", {Value::string(path)}, 1, ""},
+        {"avifile", {Value::string(path), Value::integer(host::UInt8, 2, 1, {32, 24})}, 1,
+         "avifile: Wrong type for input argument #2: Real matrix expected.\n"},
+        {"camopen", {Value::real(1, 2, {0, 1})}, 1, "camopen: Wrong size for input argument #1" + one_by_one},
+        {"camopen", {Value::string("0")}, 1, "camopen: Wrong type for input argument #1: Real matrix expected.\n"},
+        {"aviclose", {Value::real(2, 1, {1, 2})}, 0, "aviclose: Wrong size for input argument #1" + one_by_one},
+        {"aviclose", {Value::real(1, 2, {1, 2})}, 0, "aviclose: Wrong size for input argument #1" + one_by_one},
+        {"avireadframe", {Value::scalar(1), Value::real(1, 2, {1, 2})}, 1,
+         "avireadframe: Wrong size for input argument #2" + one_by_one},
+        {"addframe", {Value::real(1, 2, {1, 2}), Value::scalar(1)}, 1, ""},
+        {"aviopen", {Value::scalar(3)}, 1, ""},
+        {"aviinfo", {Value::scalar(3)}, 1, ""},
+        {"avilistopened", {Value::scalar(3)}, 1, ""},
+        {"avicloseall", {Value::scalar(3)}, 0, ""},
     };
     for (const auto &c : cases) {
         Outcome o = call(c.name, c.args, c.lhs);
         EXPECT_EQ(o.ret, 0) << c.name;
         ASSERT_EQ(o.errors.size(), 1u) << c.name;
         EXPECT_EQ(o.error_text().rfind(std::string(c.name) + ": Wrong ", 0), 0u) << o.error_text();
+        if (!c.text.empty()) {
+            EXPECT_EQ(o.error_text(), c.text);
+        }
         EXPECT_TRUE(o.results.empty());
     }
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(listed().empty());
-    Outcome row = call("avifile", {Value::string(path), Value::real(1, 2, {320, 240})});
-    EXPECT_EQ(row.error_text(), "avifile: Wrong size for input argument #2: 2-by-1 matrix expected.\n");
 }
 
 TEST_F(Video, FrameRateAndSize) {
@@ -530,6 +542,10 @@ TEST_F(Video, WritersOpenCVCannotCreate) {
         {scratch("no/such/dir.avi"), 320, 240, 25}, {scratch_dir(), 320, 240, 25},
         {"", 320, 240, 25},                   {scratch(std::string(300, 'x') + ".avi"), 320, 240, 25},
         {scratch("absurdfps.avi"), 320, 240, 1000000000},
+        {scratch("width0.avi"), 0, 24, 25},   {scratch("upside-down.avi"), 32, -24, 25},
+        // Narrower frames make FFmpeg's conversion write past the encoder's frame.
+        {scratch("two.avi"), 2, 24, 25},      {scratch("seven.avi"), 7, 16, 25},
+        {scratch(std::string(5000, 'x') + ".avi"), 32, 24, 25},
     };
     // The refusal is the primitive's own message only: neither OpenCV's log nor
     // FFmpeg's reaches the terminal (unless TALMO_DEBUG is set).
@@ -544,7 +560,8 @@ TEST_F(Video, WritersOpenCVCannotCreate) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     std::string long_path = "/" + std::string(5000, 'p') + ".avi";
     for (const char *name : {"aviopen", "aviinfo"}) {
-        for (const std::string &p : {text, scratch_dir(), std::string(""), long_path, scratch("gone.avi")}) {
+        for (const std::string &p :
+             {text, scratch_dir(), std::string(""), long_path, scratch("gone.avi"), scratch("\xe9t\xe9\xff\x80.avi")}) {
             Outcome o = call(name, {Value::string(p)});
             EXPECT_EQ(o.ret, -1) << name << " " << p;
             std::string expected = std::string(name) == "aviopen"
@@ -561,8 +578,10 @@ TEST_F(Video, WritersOpenCVCannotCreate) {
 }
 
 TEST_F(Video, NoCameraHere) {
-    for (const std::vector<Value> &args : {std::vector<Value>{}, std::vector<Value>{Value::scalar(0)},
-                                           std::vector<Value>{Value::scalar(-1)}, std::vector<Value>{Value::scalar(7)}}) {
+    for (const std::vector<Value> &args :
+         {std::vector<Value>{}, std::vector<Value>{Value::scalar(0)}, std::vector<Value>{Value::scalar(-1)},
+          std::vector<Value>{Value::scalar(7)}, std::vector<Value>{Value::scalar(1e6)},
+          std::vector<Value>{Value::scalar(std::nan(""))}, std::vector<Value>{Value::scalar(HUGE_VAL)}}) {
         Outcome o = call("camopen", args);
         EXPECT_EQ(o.ret, -1);
         EXPECT_EQ(o.error_text(), "camopen, Can not open the camera.\r\n");
@@ -705,7 +724,7 @@ TEST_F(Video, OddArgumentsGetClearAnswers) {
     ASSERT_EQ(r, 1);
     ASSERT_EQ(w, 2);
     // Numbers the host turns into the indefinite integer, or far out of range.
-    for (double n : {nan, inf, -inf, 1e10, -1e10, -1.0}) {
+    for (double n : {nan, inf, -inf, 1e10, -1e10, -1.0, 2147483648.0}) {
         for (const char *name : {"avireadframe", "addframe", "aviclose"}) {
             std::vector<Value> args = {Value::scalar(n)};
             if (std::string(name) == "addframe") args.push_back(ToHost(pattern(0)));
@@ -714,7 +733,7 @@ TEST_F(Video, OddArgumentsGetClearAnswers) {
             EXPECT_TRUE(o.results.empty());
         }
     }
-    for (double f : {nan, -inf}) {
+    for (double f : {nan, -inf, 2147483648.0}) {
         Outcome o = call("avireadframe", {Value::scalar(r), Value::scalar(f)});
         EXPECT_EQ(o.error_text(), "avireadframe: The frame index should >=1, but your input is -2147483648.\r\n");
     }
@@ -723,7 +742,8 @@ TEST_F(Video, OddArgumentsGetClearAnswers) {
     EXPECT_EQ(far.printed, kNoFrame);
     EXPECT_EQ(far.results.at(0).count(), 0u);
     // Writer sizes out of any codec's reach, rates of 0 or less: nothing opened.
-    for (const auto &size : std::vector<std::pair<double, double>>{{nan, 240}, {inf, inf}, {2147483647.0, 2}}) {
+    for (const auto &size : std::vector<std::pair<double, double>>{
+             {nan, 240}, {inf, inf}, {2147483647.0, 2}, {2147483648.0, 2147483648.0}}) {
         Outcome o = call("avifile", {Value::string(scratch("odd2.avi")), Value::real(2, 1, {size.first, size.second})});
         EXPECT_EQ(o.error_text(), "avifile: Can not create video file " + scratch("odd2.avi") + ".\r\n");
     }
