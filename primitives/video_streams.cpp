@@ -1,11 +1,16 @@
 // Video streams: opening files, cameras and new video files as numbered slots,
 // closing and listing them.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <opencv2/videoio/registry.hpp>
 
 #include "gateway.h"
 #include "talmo_guard.h"
@@ -24,6 +29,51 @@ int TakeFreeSlot(const char *fname) {
                  "files (cameras).\r\n",
                  fname);
     return index;
+}
+
+// The USB devices present, as their bus/device names: a still camera can only
+// have appeared where this list changed.
+std::string UsbDevices() {
+    std::vector<std::string> names;
+    if (DIR *buses = opendir("/dev/bus/usb")) {
+        while (const dirent *bus = readdir(buses)) {
+            if (bus->d_name[0] == '.') continue;
+            const std::string folder = std::string("/dev/bus/usb/") + bus->d_name;
+            if (DIR *devices = opendir(folder.c_str())) {
+                while (const dirent *device = readdir(devices))
+                    if (device->d_name[0] != '.') names.push_back(folder + "/" + device->d_name);
+                closedir(devices);
+            }
+        }
+        closedir(buses);
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string &n : names) all += n + "\n";
+    return all;
+}
+
+// Opens a camera as the capture's automatic choice does (each camera backend in
+// OpenCV's order; an index of 100 or more names its backend), except that the
+// still-camera backend is skipped while the USB devices are those of its last
+// empty probe: each probe that finds nothing leaks a few hundred KB inside
+// libgphoto2 and libusb, and a script retrying camopen would grow without end.
+bool OpenCamera(cv::VideoCapture &capture, int camera) {
+    if ((camera / 100) * 100 != 0) return capture.open(camera, cv::CAP_ANY);
+    static bool still_probe_empty = false;
+    static std::string usb_at_empty_probe;
+    for (const cv::VideoCaptureAPIs api : cv::videoio_registry::getCameraBackends()) {
+        if (api == cv::CAP_GPHOTO2) {
+            const std::string usb = UsbDevices();
+            if (still_probe_empty && usb == usb_at_empty_probe) continue;
+            if (capture.open(camera, api)) return true;
+            still_probe_empty = true;
+            usb_at_empty_probe = usb;
+            continue;
+        }
+        if (capture.open(camera, api)) return true;
+    }
+    return false;
 }
 
 // Puts an opened stream into its slot.
@@ -100,8 +150,7 @@ extern "C" int int_camopen(char *fname) {
     if (index < 0) return -1;
     return TalmoGuarded(fname, [&]() -> int {
         auto stream = std::make_unique<VideoCaptureStream>();
-        stream->capture.open(camera, cv::CAP_ANY);
-        if (!stream->capture.isOpened()) {
+        if (!OpenCamera(stream->capture, camera) || !stream->capture.isOpened()) {
             Scierror(999, "%s, Can not open the camera.\r\n", fname);
             return -1;
         }
