@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
@@ -77,6 +79,23 @@ VideoFacts ProbeVideo(const std::string &path) {
 }
 
 // ---------------------------------------------------------------- reading
+
+// A reader's threads are new ones each time, and glibc gives threads arenas of
+// their own (up to eight per core), each keeping its freed memory (up to the
+// trim threshold, which the primitives' library raises to keep image buffers
+// warm): the frames made there stay in the arena when a reader closes, and a
+// session that opens readers one after another holds a little more in each
+// new arena for a long time.  A few shared arenas hold what one would.  Set
+// when the library loads, unless the user chose the arena count.
+namespace {
+struct SharedArenas {
+    SharedArenas() {
+        const char *tunables = std::getenv("GLIBC_TUNABLES");
+        if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "malloc.arena_max"))) return;
+        mallopt(M_ARENA_MAX, 8);
+    }
+} shared_arenas;
+}  // namespace
 
 // Frames converted at once: a 1080p colour frame takes a core about as long
 // to reorder as FFmpeg's caller thread takes to hand it over.
