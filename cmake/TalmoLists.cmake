@@ -6,15 +6,15 @@
 # the Scilab tests read them from there.  An entry is a line that starts with a
 # macro call in capitals, NAME(...); its name is the first quoted string in it.  The file is
 # rewritten only when the names change.  The target talmo_lists builds them all.
-set(TALMO_DEF_NAMES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/def_names.cmake)
+set(TALMO_DEF_LINES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/def_lines.cmake)
 if(NOT TARGET talmo_lists)
   add_custom_target(talmo_lists ALL)
 endif()
 
 function(talmo_def_names def out)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DDEF=${def} -DOUT=${out} -P ${TALMO_DEF_NAMES_SCRIPT}
-    DEPENDS ${def} ${TALMO_DEF_NAMES_SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -DDEF=${def} -DOUT=${out} -DKIND=names -P ${TALMO_DEF_LINES_SCRIPT}
+    DEPENDS ${def} ${TALMO_DEF_LINES_SCRIPT}
     COMMENT "Names of ${def}"
     VERBATIM)
   get_filename_component(stem ${out} NAME_WE)
