@@ -6,6 +6,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "bridge_internal.h"
+#include "pixel_order.h"
 
 #ifndef TALMO_HOST_GENERATION
 #error "built once per host generation: TALMO_HOST_GENERATION must be set"
@@ -22,7 +23,15 @@ void PrintUnsupportedInteger(int subtype) {
 void PrintCreateFailed(int pos) { sciprint("Create IplImage for %d'th argument failed.\r\n", pos); }
 
 // A new image of the given shape holding the host-order data, or null (printed).
-IplImage *ImageFromHostData(int pos, int rows, int cols, int channels, int depth, void *data) {
+// With `grey`, an 8-bit colour image comes as its grey plane where that can be made.
+IplImage *ImageFromHostData(int pos, int rows, int cols, int channels, int depth, void *data, bool grey = false) {
+    if (grey && channels == 3 && depth == IPL_DEPTH_8U) {
+        if (IplImage *plane = TryCreateImage(cols, rows, depth, 1)) {
+            if (talmo_bridge::HostColourToGrey(data, plane->imageData, rows, cols, size_t(plane->widthStep)))
+                return plane;
+            cvReleaseImage(&plane);
+        }
+    }
     IplImage *image = TryCreateImage(cols, rows, depth, channels);
     if (!image) {
         PrintCreateFailed(pos);
@@ -74,7 +83,7 @@ int64_t DeclaredCount(int64_t m, int64_t n, int64_t c) {
     return mnc;
 }
 
-IplImage *HypermatrixImage(int pos) {
+IplImage *HypermatrixImage(int pos, bool grey = false) {
     HostStrings names;
     int k = 1, m = 0, n = 0;
     if (!getlistrhsvar_(&pos, &k, (char *)"S", &m, &n, &names.strings, 1)) return nullptr;
@@ -133,7 +142,7 @@ IplImage *HypermatrixImage(int pos) {
                  cols, channels, static_cast<int>(count));
         return nullptr;
     }
-    return ImageFromHostData(pos, rows, cols, channels, depth, data);
+    return ImageFromHostData(pos, rows, cols, channels, depth, data, grey);
 }
 
 }  // namespace
@@ -141,6 +150,15 @@ IplImage *HypermatrixImage(int pos) {
 extern "C" IplImage *CreateIplImgFromHm(int pos) {
     try {
         return HypermatrixImage(pos);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" IplImage *Mat2IplImgGrey(int pos) {
+    try {
+        if (vartype_(&pos) == sci_mlist) return HypermatrixImage(pos, true);
+        return Mat2IplImg(pos);
     } catch (...) {
         return nullptr;
     }

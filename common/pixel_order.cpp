@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <new>
 
 #include <immintrin.h>
 
@@ -388,6 +390,39 @@ void HostToImage(const void *host, void *image, int H, int W, int N, int B, size
     ConversionTimer timer;
     Convert(static_cast<unsigned char *>(const_cast<void *>(host)), static_cast<unsigned char *>(image), H, W, N, B,
             step, reverse, true);
+}
+
+bool HostColourToGrey(const void *host, void *image, int H, int W, size_t step) {
+    ConversionTimer timer;
+    if (H <= 0 || W <= 0) return true;
+    const size_t n = size_t(H) * W;
+    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[n]);
+    if (!grey) return false;
+    // OpenCV's 8-bit weights: 15-bit fixed point, rounded to nearest (checked
+    // against cvtColor on every colour).
+    constexpr uint32_t kR = 9798, kG = 19235, kB = 3735, kHalf = 1 << 14;
+    const uint8_t *R = static_cast<const uint8_t *>(host), *G = R + n, *B = G + n;
+    uint8_t *out = grey.get();
+    auto weigh = [&](size_t i0, size_t i1) {
+        for (size_t i = i0; i < i1; ++i) out[i] = uint8_t((R[i] * kR + G[i] * kG + B[i] * kB + kHalf) >> 15);
+    };
+    const int threads = 3 * n >= kParallelBytes ? cv::getNumThreads() : 1;
+    if (threads > 1) {
+        const int pieces = 4 * threads;
+        const size_t each = (n + pieces - 1) / pieces;
+        try {
+            cv::parallel_for_(cv::Range(0, pieces), [&](const cv::Range &r) {
+                for (int k = r.start; k < r.end; ++k) weigh(std::min(n, k * each), std::min(n, (k + 1) * each));
+            }, pieces);
+        } catch (...) {
+            weigh(0, n);
+        }
+    } else {
+        weigh(0, n);
+    }
+    // Then one plane in host order to image order.
+    Convert(out, static_cast<unsigned char *>(image), H, W, 1, 1, step, false, true);
+    return true;
 }
 
 void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size_t step, bool reverse) {

@@ -12,7 +12,13 @@ namespace talmo_bridge {
 void HostToImage(const void *host, void *image, int H, int W, int N, int B, size_t step, bool reverse);
 void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size_t step, bool reverse);
 
-// Seconds spent in the two conversions since the library loaded, counted only
+// An 8-bit colour image in host order (planes red, green, blue) as one grey
+// plane in image order, with the weights and rounding of OpenCV's 8-bit
+// BGR -> grey conversion: the same bytes as converting, then cvtColor, at a
+// third of the traffic.  False (nothing written) when its scratch cannot be had.
+bool HostColourToGrey(const void *host, void *image, int H, int W, size_t step);
+
+// Seconds spent in the conversions since the library loaded, counted only
 // when TALMO_PROFILE is set in the environment (0 otherwise): for benchmarks
 // that split a call's time.
 double ConversionSeconds();

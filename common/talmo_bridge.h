@@ -27,6 +27,9 @@ TALMO_EXTERN_C TALMO_API void mat2img(unsigned char *source, unsigned char *dest
 
 TALMO_EXTERN_C TALMO_API IplImage *Mat2IplImg(int pos);
 TALMO_EXTERN_C TALMO_API IplImage *CreateIplImgFromHm(int pos);
+// As Mat2IplImg, but an 8-bit colour image comes as the one grey plane that
+// cvtColor's BGR -> grey would make of it (colour still if memory is short).
+TALMO_EXTERN_C TALMO_API IplImage *Mat2IplImgGrey(int pos);
 TALMO_EXTERN_C TALMO_API int IplImg2Mat(IplImage *image, int pos);
 
 TALMO_EXTERN_C TALMO_API int Create2DIntMat(int pos, int rows, int cols, void *data, int subtype);

@@ -116,7 +116,8 @@ extern "C" int int_canny(char *fname) {
     // The returns inside are all 0; an OpenCV refusal (an aperture other than
     // 3, 5 or 7) is raised by the guard, and the primitive still returns 0.
     TalmoGuarded(fname, [&]() -> int {
-        ImagePtr image(Mat2IplImg(1));
+        // 8-bit colour comes grey already: the same bytes, a third of the traffic.
+        ImagePtr image(Mat2IplImgGrey(1));
         if (!image) {
             sciprint("%s Error: can't read the input image\r\n", fname);
             return 0;

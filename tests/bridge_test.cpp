@@ -12,7 +12,9 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+#include <opencv2/imgproc.hpp>
 
+#include "mat_values.h"
 #include "talmo_bridge.h"
 
 using namespace talmo_test;
@@ -733,6 +735,46 @@ TEST(BridgeLayout, LargeImagesInBandsMatchThePlainWalk) {
         EXPECT_TRUE(img.buffer == before);
     }
     cv::setNumThreads(threads);
+}
+
+TEST(BridgeArguments, ColourComesGreyAsCvtColorMakesIt) {
+    // Every 8-bit colour once (4096 x 4096, in bands on threads), and small odd
+    // shapes on the calling thread: the grey plane must be cvtColor's, byte for
+    // byte.  Other kinds come as Mat2IplImg gives them.
+    auto grey_of = [](const Value &arg, int *channels, int *depth) {
+        cv::Mat out;
+        RunHandler({arg}, [&](char *) {
+            ImagePtr image(Mat2IplImgGrey(1));
+            if (!image) return 0;
+            *channels = image->nChannels;
+            *depth = image->depth;
+            cv::cvarrToMat(image.get()).copyTo(out);
+            return 0;
+        });
+        return out;
+    };
+    cv::Mat all(4096, 4096, CV_8UC3);
+    for (int i = 0; i < 4096 * 4096; ++i)
+        all.at<cv::Vec3b>(i / 4096, i % 4096) = cv::Vec3b(uchar(i), uchar(i >> 8), uchar(i >> 16));
+    cv::Mat odd(37, 53, CV_8UC3);
+    cv::randu(odd, 0, 256);
+    for (const cv::Mat &bgr : {all, odd}) {
+        cv::Mat want;
+        cv::cvtColor(bgr, want, cv::COLOR_BGR2GRAY);
+        int channels = 0, depth = 0;
+        cv::Mat got = grey_of(ToHost(bgr), &channels, &depth);
+        ASSERT_EQ(channels, 1);
+        EXPECT_EQ(depth, IPL_DEPTH_8U);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_EQ(cv::countNonZero(got != want), 0) << bgr.rows << "x" << bgr.cols;
+    }
+    cv::Mat wide(9, 11, CV_16UC3, cv::Scalar(1, 2, 3)), one(9, 11, CV_8UC1, cv::Scalar(7));
+    for (const cv::Mat &m : {wide, one}) {
+        int channels = 0, depth = 0;
+        cv::Mat got = grey_of(ToHost(m), &channels, &depth);
+        EXPECT_EQ(channels, m.channels());
+        EXPECT_EQ(cv::countNonZero(got.reshape(1) != m.reshape(1)), 0);
+    }
 }
 
 TEST(BridgeLayout, PackedReorderingsMatchThePlainWalk) {
