@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "colour.hpp"
+#include "frame_args.hpp"
 #include "gateway.hpp"
 #include "image_args.hpp"
 #include "src/edge_detect.hpp"
@@ -140,10 +141,13 @@ TALMO_GATEWAY(sci_edge) {
         }
         double used[2] = {threshold, threshold};
         const cv::Mat m = ToMat(im);
-        const cv::Mat e = canny ? CannyEdges(UnitScale(m), low, high, sigma, used)
-                                : GradientEdges(m, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt,
-                                                threshold, direction, thinning, used);
-        if (!PutMat(env, fname, e, kLogical, &out[0])) return STATUS_ERROR;
+        if (canny) {
+            if (!PutMask(env, fname, CannyEdges(UnitScale(m), low, high, sigma, used), &out[0])) return STATUS_ERROR;
+        } else {
+            const cv::Mat e = GradientEdges(m, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt,
+                                            threshold, direction, thinning, used);
+            if (!PutMat(env, fname, e, kLogical, &out[0])) return STATUS_ERROR;
+        }
         if (nout > 1) {
             const int n = canny ? 2 : 1;
             double *t = CreateDoubles(env, fname, 1, n, &out[1]);

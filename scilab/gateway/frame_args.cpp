@@ -10,7 +10,9 @@
 
 #include "context.hxx"
 #include "library.hxx"
+#include "huge_pages.h"
 #include "image_args.hpp"
+#include "pixel_loops.hpp"
 #include "pixel_order.h"
 #include "user_handle.hpp"
 
@@ -63,18 +65,24 @@ bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat
     return true;
 }
 
-bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out) {
+bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *out) {
+    const cv::Mat mask = any.type() == CV_8UC1 ? any : cv::Mat(any != 0);
     scilabVar v = scilab_createBooleanMatrix2d(env, mask.rows, mask.cols);
     int *b = nullptr;
     if (!v || scilab_getBooleanArray(env, v, &b) != STATUS_OK) {
         Scierror(999, "%s: No more memory.\n", fname);
         return false;
     }
-    // 0 / 1 as Scilab's booleans are stored, then the bridge's reordering.
-    cv::Mat ones;
-    cv::threshold(mask, ones, 0, 1, cv::THRESH_BINARY);
-    ones.convertTo(ones, CV_32S);
-    talmo_bridge::ImageToHost(ones.data, b, ones.rows, ones.cols, 1, 4, ones.step, false);
+    // The bytes reordered by the bridge (a quarter of the 32-bit values'
+    // traffic), then widened to 0 / 1 as Scilab's booleans are stored, in
+    // place in Scilab's storage (the order no longer matters there).
+    const size_t n = mask.total();
+    std::vector<uint8_t> bytes(n);
+    if (n > 0) talmo_bridge::ImageToHost(mask.data, bytes.data(), mask.rows, mask.cols, 1, 1, mask.step, false);
+    talmo_bridge::AdviseHugePages(b, n * sizeof(int));
+    ParallelRuns(n, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) b[i] = bytes[i] != 0;
+    });
     *out = v;
     return true;
 }

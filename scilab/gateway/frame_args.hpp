@@ -21,7 +21,7 @@ namespace talmo_user {
 // colour_only, a grey frame is refused.  Reports the error and returns false.
 bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat *frame, bool colour_only = false);
 
-// A row-major 8-bit mask into a new Scilab boolean matrix (non-zero: %t).
+// A row-major one-channel mask into a new Scilab boolean matrix (non-zero: %t).
 bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out);
 
 // The toolbox's root folder (the one holding etc/): Scilab's TALMO_ROOT,

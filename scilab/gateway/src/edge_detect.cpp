@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -163,26 +164,51 @@ cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold
 
 // --- Canny ---------------------------------------------------------------------
 
-// Correlation with MATLAB's convolution of an even-length kernel: the kernel
-// reversed, anchored where conv2's "same" part puts it.
-cv::Mat Reversed(const cv::Mat &k) {
-    cv::Mat r;
-    cv::flip(k, r, 1);
-    return r;
+// Stripes of about one per thread for the smoothing: each stripe filters
+// along its rows the kernel's length of rows above and below it as well, so
+// stripes much shorter than that would repeat most of the work.
+int FilterStripes(int rows, int taps) {
+    const int threads = std::max(1, cv::getNumThreads());
+    const int per = std::max(4 * taps, (rows + threads - 1) / threads);
+    return (rows + per - 1) / per;
 }
 
+// The largest value of T whose double is at most t: for a value v of T,
+// double(v) > t exactly when v > Below(t), a comparison that stays in T.
 template <typename T>
-void SeparableFilter(const cv::Mat &src, cv::Mat &dst, const cv::Mat &kx, const cv::Mat &ky) {
-    const cv::Point anchor(kx.cols - 1 - kx.cols / 2, ky.cols - 1 - ky.cols / 2);
-    dst = Scratch(src.rows, src.cols, src.type());
-    // Stripes of a shared image: each reads its neighbours' rows, so the
-    // result is the whole image's, replicated only at the image's own border.
-    // Each stripe filters along its rows the rows it needs above and below:
-    // tall stripes keep that repeated work small.
-    ForRowStripes(src.rows, src.cols, [&](int r0, int r1) {
-        cv::Mat out = dst.rowRange(r0, r1);
-        cv::sepFilter2D(src.rowRange(r0, r1), out, src.depth(), kx, ky.t(), anchor, 0, cv::BORDER_REPLICATE);
-    }, 8 * ky.cols);
+T Below(double t) {
+    T v = T(t);
+    if (double(v) > t) v = std::nextafter(v, -std::numeric_limits<T>::infinity());
+    return v;
+}
+
+// The map's values while the edges are followed.
+constexpr uint8_t kNone = 0, kWeak = 1, kEdge = 2, kStrong = 3;
+
+// Non-maximum suppression of row r (0 < r < rows - 1): the magnitude must not
+// be below either of its two neighbours along the gradient, interpolated
+// between the two pixels the gradient passes.  Every case's test is made and
+// the four combined, without branches (the cases are pure, so this is the
+// same as trying them in turn), so that the loop vectorises.
+template <typename T>
+void SuppressRow(const T *up, const T *mid, const T *down, const T *xr, const T *yr, int n, T low, T high,
+                 uint8_t *w) {
+    w[0] = w[n - 1] = kNone;
+    for (int c = 1; c < n - 1; ++c) {
+        const T g = mid[c], ix = xr[c], iy = yr[c];
+        const T dy = std::fabs(iy / ix), dx = std::fabs(ix / iy);
+        // (& and |, not && and ||: no branch)
+        const bool c1 = ((iy <= 0) & (ix > -iy)) | ((iy >= 0) & (ix < -iy));
+        const bool c2 = ((ix > 0) & (-iy >= ix)) | ((ix < 0) & (-iy <= ix));
+        const bool c3 = ((ix <= 0) & (ix > iy)) | ((ix >= 0) & (ix < iy));
+        const bool c4 = ((iy < 0) & (ix <= iy)) | ((iy > 0) & (ix >= iy));
+        const bool p1 = (g >= mid[c + 1] * (1 - dy) + up[c + 1] * dy) & (g >= mid[c - 1] * (1 - dy) + down[c - 1] * dy);
+        const bool p2 = (g >= up[c] * (1 - dx) + up[c + 1] * dx) & (g >= down[c] * (1 - dx) + down[c - 1] * dx);
+        const bool p3 = (g >= up[c] * (1 - dx) + up[c - 1] * dx) & (g >= down[c] * (1 - dx) + down[c + 1] * dx);
+        const bool p4 = (g >= mid[c - 1] * (1 - dy) + up[c - 1] * dy) & (g >= mid[c + 1] * (1 - dy) + down[c + 1] * dy);
+        const bool peak = ((c1 & p1) | (c2 & p2) | (c3 & p3) | (c4 & p4)) & (g > low);
+        w[c] = uint8_t(peak * (1 + 2 * (g > high)));
+    }
 }
 
 template <typename T>
@@ -192,51 +218,85 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     CannyKernels(sigma, &gauss64, &deriv64);
     gauss64.convertTo(gauss, cv::DataType<T>::type);
     deriv64.convertTo(deriv, cv::DataType<T>::type);
-    const cv::Mat gauss_r = Reversed(gauss), deriv_r = Reversed(deriv);
+    // Correlation with MATLAB's convolution of an even-length kernel: the
+    // kernel reversed, anchored where conv2's "same" part puts it.
+    cv::Mat gauss_r, deriv_r;
+    cv::flip(gauss, gauss_r, 1);
+    cv::flip(deriv, deriv_r, 1);
+    const int taps = gauss.cols;
+    const cv::Point anchor(taps - 1 - taps / 2, taps - 1 - taps / 2);
 
-    // The smoothed gradient: across the columns for x, down the rows for y.
-    cv::Mat gx, gy;
-    SeparableFilter<T>(a, gx, deriv_r, gauss_r);
-    SeparableFilter<T>(a, gy, gauss_r, deriv_r);
-
+    // The smoothed gradient (across the columns for x, down the rows for y)
+    // and its magnitude, stripe by stripe.  The stripes are parts of the
+    // whole image, so each filter reads its neighbours' rows: the result is
+    // the whole image's, replicated only at the image's own border.
+    cv::Mat gx = Scratch(m, n, a.type()), gy = Scratch(m, n, a.type());
     cv::Mat mag = Scratch(m, n, cv::DataType<T>::type);
     std::vector<T> row_max(static_cast<size_t>(m), T(0));
-    ForRowStripes(m, n, [&](int r0, int r1) {
-        for (int r = r0; r < r1; ++r) {
-            const T *x = gx.ptr<T>(r), *y = gy.ptr<T>(r);
-            T *g = mag.ptr<T>(r);
-            // hypot's care for overflow is not needed here; the sum of
-            // squares in double keeps its rounding
-            for (int c = 0; c < n; ++c) g[c] = T(std::sqrt(double(x[c]) * double(x[c]) + double(y[c]) * double(y[c])));
-            // (apart, so that the loop above vectorises)
-            double top = 0;
-            cv::minMaxLoc(mag.row(r), nullptr, &top);
-            row_max[size_t(r)] = T(top);
+    const int stripes = FilterStripes(m, taps), per = (m + stripes - 1) / stripes;
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range &range) {
+        for (int k = range.start; k < range.end; ++k) {
+            const int r0 = k * per, r1 = std::min(m, r0 + per);
+            if (r0 >= r1) continue;
+            cv::Mat x = gx.rowRange(r0, r1), y = gy.rowRange(r0, r1);
+            cv::sepFilter2D(a.rowRange(r0, r1), x, a.depth(), deriv_r, gauss_r.t(), anchor, 0, cv::BORDER_REPLICATE);
+            cv::sepFilter2D(a.rowRange(r0, r1), y, a.depth(), gauss_r, deriv_r.t(), anchor, 0, cv::BORDER_REPLICATE);
+            for (int r = r0; r < r1; ++r) {
+                const T *xr = gx.ptr<T>(r), *yr = gy.ptr<T>(r);
+                T *g = mag.ptr<T>(r);
+                // hypot's care for overflow is not needed here; the sum of
+                // squares in double keeps its rounding
+                for (int c = 0; c < n; ++c)
+                    g[c] = T(std::sqrt(double(xr[c]) * double(xr[c]) + double(yr[c]) * double(yr[c])));
+                double top = 0;
+                cv::minMaxLoc(mag.row(r), nullptr, &top);
+                row_max[size_t(r)] = T(top);
+            }
         }
-    });
+    }, stripes);
     const T top = m > 0 ? *std::max_element(row_max.begin(), row_max.end()) : T(0);
-    // Normalised, and counted in 64 bins over [0, 1] as imhist makes them.
-    std::vector<double> counts(64, 0.0);
+
+    // Normalised, and (for the default pair) counted in 64 bins over [0, 1]
+    // as imhist makes them.
+    const bool count = low < 0 && high < 0;
+    std::vector<int64_t> counts(64, 0);
     std::mutex counts_lock;
     ForRowStripes(m, n, [&](int r0, int r1) {
-        double local[64] = {0};
+        // four sets of bins, so that neighbouring pixels of one bin do not
+        // wait on each other's count
+        int64_t local[4][64] = {{0}};
+        std::vector<int> bin(size_t(n) + 3);
         for (int r = r0; r < r1; ++r) {
             T *g = mag.ptr<T>(r);
             if (top > 0)
                 for (int c = 0; c < n; ++c) g[c] /= top;
-            for (int c = 0; c < n; ++c) local[std::min(63, int(double(g[c]) * 63 + 0.5))] += 1;
+            if (!count) continue;
+            // (a NaN, from a NaN in the image, goes to the first bin)
+            for (int c = 0; c < n; ++c) {
+                const double v = double(g[c]) * 63 + 0.5;
+                bin[size_t(c)] = v >= 1 ? int(std::min(v, 63.0)) : 0;
+            }
+            int c = 0;
+            for (; c + 4 <= n; c += 4) {
+                ++local[0][bin[size_t(c)]];
+                ++local[1][bin[size_t(c) + 1]];
+                ++local[2][bin[size_t(c) + 2]];
+                ++local[3][bin[size_t(c) + 3]];
+            }
+            for (; c < n; ++c) ++local[0][bin[size_t(c)]];
         }
+        if (!count) return;
         std::lock_guard<std::mutex> hold(counts_lock);
-        for (int k = 0; k < 64; ++k) counts[size_t(k)] += local[k];
+        for (int k = 0; k < 64; ++k) counts[size_t(k)] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
     });
 
-    if (low < 0 && high < 0) {
+    if (count) {
         // high where 70% of the pixels lie below (the bin number over 64, as
         // MATLAB takes it)
         const double limit = 0.7 * double(m) * double(n);
         double run = 0;
         int k = 0;
-        while (k < 63 && run + counts[size_t(k)] <= limit) run += counts[size_t(k++)];
+        while (k < 63 && run + double(counts[size_t(k)]) <= limit) run += double(counts[size_t(k++)]);
         high = double(k + 1) / 64;
         low = 0.4 * high;
     } else if (low < 0) {
@@ -245,85 +305,70 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     used[0] = low;
     used[1] = high;
 
-    // Non-maximum suppression: the magnitude must not be below either of its
-    // two neighbours along the gradient, interpolated between the two pixels
-    // the gradient passes; outermost rows and columns are never edges.
-    cv::Mat weak = Scratch(m, n, CV_8U, true);
+    // Non-maximum suppression, with the thresholds: weak pixels above low,
+    // strong ones above high too; the outermost rows and columns are never edges.
+    cv::Mat map = Scratch(m, n, CV_8U);
+    const T low_t = Below<T>(low), high_t = Below<T>(high);
+    if (m > 0) map.row(0).setTo(kNone), map.row(m - 1).setTo(kNone);
     ForRowStripes(m, n, [&](int r0, int r1) {
-        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
-            const T *up = mag.ptr<T>(r - 1), *mid = mag.ptr<T>(r), *down = mag.ptr<T>(r + 1);
-            const T *xr = gx.ptr<T>(r), *yr = gy.ptr<T>(r);
-            uint8_t *w = weak.ptr<uint8_t>(r);
-            for (int c = 1; c < n - 1; ++c) {
-                const T g = mid[c];
-                if (!(double(g) > low)) continue;
-                const T ix = xr[c], iy = yr[c];
-                bool peak = false;
-                if ((iy <= 0 && ix > -iy) || (iy >= 0 && ix < -iy)) {
-                    const T d = std::fabs(iy / ix);
-                    const T g1 = mid[c + 1] * (1 - d) + up[c + 1] * d;
-                    const T g2 = mid[c - 1] * (1 - d) + down[c - 1] * d;
-                    peak = g >= g1 && g >= g2;
-                }
-                if (!peak && ((ix > 0 && -iy >= ix) || (ix < 0 && -iy <= ix))) {
-                    const T d = std::fabs(ix / iy);
-                    const T g1 = up[c] * (1 - d) + up[c + 1] * d;
-                    const T g2 = down[c] * (1 - d) + down[c - 1] * d;
-                    peak = g >= g1 && g >= g2;
-                }
-                if (!peak && ((ix <= 0 && ix > iy) || (ix >= 0 && ix < iy))) {
-                    const T d = std::fabs(ix / iy);
-                    const T g1 = up[c] * (1 - d) + up[c - 1] * d;
-                    const T g2 = down[c] * (1 - d) + down[c + 1] * d;
-                    peak = g >= g1 && g >= g2;
-                }
-                if (!peak && ((iy < 0 && ix <= iy) || (iy > 0 && ix >= iy))) {
-                    const T d = std::fabs(iy / ix);
-                    const T g1 = mid[c - 1] * (1 - d) + up[c - 1] * d;
-                    const T g2 = mid[c + 1] * (1 - d) + down[c + 1] * d;
-                    peak = g >= g1 && g >= g2;
-                }
-                w[c] = peak;
-            }
-        }
+        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r)
+            SuppressRow<T>(mag.ptr<T>(r - 1), mag.ptr<T>(r), mag.ptr<T>(r + 1), gx.ptr<T>(r), gy.ptr<T>(r), n,
+                           low_t, high_t, map.ptr<uint8_t>(r));
     });
 
-    // Hysteresis: the 8-connected runs of weak pixels that hold a strong one,
-    // followed from each strong pixel over a byte map (0 none, 1 weak, 2 edge;
-    // weak pixels never lie on the outermost rows or columns, so no neighbour
-    // index leaves the map).
-    cv::Mat e = Scratch(m, n, CV_32S);
-    uint8_t *label = weak.ptr<uint8_t>(0);
-    const ptrdiff_t step = ptrdiff_t(weak.step[0]);
+    // Hysteresis: the 8-connected runs of weak pixels that hold a strong one.
+    // Each stripe follows them from its strong pixels within its own rows;
+    // the edge pixels on a stripe's first and last rows are then followed
+    // across, over the whole map (weak pixels never lie on the outermost rows
+    // or columns, so no neighbour index leaves the map).
+    uint8_t *label = map.ptr<uint8_t>(0);
+    const ptrdiff_t step = ptrdiff_t(map.step[0]);
     const ptrdiff_t around[8] = {-step - 1, -step, -step + 1, -1, 1, step - 1, step, step + 1};
-    std::vector<ptrdiff_t> stack;
-    for (int r = 1; r < m - 1; ++r) {
-        uint8_t *w = weak.ptr<uint8_t>(r);
-        const T *g = mag.ptr<T>(r);
-        for (int c = 1; c < n - 1; ++c) {
-            if (w[c] != 1 || !(double(g[c]) > high)) continue;
-            w[c] = 2;
-            stack.push_back(ptrdiff_t(r) * step + c);
-            while (!stack.empty()) {
-                const ptrdiff_t p = stack.back();
-                stack.pop_back();
-                for (ptrdiff_t d : around) {
-                    if (label[p + d] == 1) {
-                        label[p + d] = 2;
-                        stack.push_back(p + d);
+    std::vector<ptrdiff_t> border;
+    std::mutex border_lock;
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        const ptrdiff_t lo = ptrdiff_t(r0) * step, hi = ptrdiff_t(r1) * step;
+        std::vector<ptrdiff_t> stack, edge;
+        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
+            uint8_t *w = map.ptr<uint8_t>(r);
+            for (int c = 1; c < n - 1; ++c) {
+                if (w[c] != kStrong) continue;
+                w[c] = kEdge;
+                stack.push_back(ptrdiff_t(r) * step + c);
+                while (!stack.empty()) {
+                    const ptrdiff_t p = stack.back();
+                    stack.pop_back();
+                    if (p < lo + step || p >= hi - step) edge.push_back(p);
+                    for (ptrdiff_t d : around) {
+                        const ptrdiff_t q = p + d;
+                        if (q >= lo && q < hi && label[q] == kWeak) {
+                            label[q] = kEdge;
+                            stack.push_back(q);
+                        }
                     }
                 }
+            }
+        }
+        std::lock_guard<std::mutex> hold(border_lock);
+        border.insert(border.end(), edge.begin(), edge.end());
+    });
+    while (!border.empty()) {
+        const ptrdiff_t p = border.back();
+        border.pop_back();
+        for (ptrdiff_t d : around) {
+            if (label[p + d] == kWeak) {
+                label[p + d] = kEdge;
+                border.push_back(p + d);
             }
         }
     }
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = r0; r < r1; ++r) {
-            const uint8_t *w = weak.ptr<uint8_t>(r);
-            int32_t *er = e.ptr<int32_t>(r);
-            for (int c = 0; c < n; ++c) er[c] = w[c] == 2;
+            uint8_t *w = map.ptr<uint8_t>(r);
+            for (int c = 0; c < n; ++c) w[c] = w[c] == kEdge;
         }
     });
-    return e;
+    return map;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold
 // gradient and hysteresis between low and high.  Either low < 0 (both from
 // the magnitudes' histogram: high is where 70% of pixels lie below, low 0.4
 // of it), or low < 0 with high given (low = 0.4 high), or both given.
-// used[0], used[1] receive the pair used.  The result is CV_32S of 0 and 1.
+// used[0], used[1] receive the pair used.  The result is CV_8U of 0 and 1.
 cv::Mat CannyEdges(const cv::Mat &unit, double low, double high, double sigma, double used[2]);
 
 // MATLAB's even-length smoothing and derivative kernels for sigma.

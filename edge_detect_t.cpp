@@ -1,0 +1,446 @@
+// MATLAB's edge detectors.  Integer images are worked in single precision and
+// double images in double, as MATLAB does after im2single.
+#include "edge_detect.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "huge_pages.h"
+
+#include <chrono>
+#include <cstdio>
+namespace talmo_user {
+static double T0(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()*1e3;}
+#define TT(name) do{double t_=T0(); {static FILE*f_=std::fopen("/tmp/canny/times.txt","a"); std::fprintf(f_,"%s %.3f\n",name,t_-tlast);} tlast=t_;}while(0)
+
+namespace {
+
+// A working image, on huge pages where the kernel grants them: these buffers
+// are fresh each call, and their page faults would cost as much as the work.
+cv::Mat Scratch(int rows, int cols, int type, bool zero = false) {
+    cv::Mat m(rows, cols, type);
+    talmo_bridge::AdviseHugePages(m.data, m.total() * m.elemSize());
+    if (zero) m.setTo(0);
+    return m;
+}
+
+// Row stripes big enough to be worth a task of OpenCV's pool.
+template <typename Body>
+void ForRowStripes(int rows, int cols, Body body, int min_rows = 1) {
+    const int per = std::max(min_rows, (1 << 15) / std::max(cols, 1));
+    const int stripes = (rows + per - 1) / per;
+    if (stripes <= 1) {
+        body(0, rows);
+        return;
+    }
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range &r) {
+        body(r.start * per, std::min(rows, r.end * per));
+    });
+}
+
+template <typename In>
+cv::Mat ScaleByTable(const cv::Mat &im, int levels, int offset, double top) {
+    std::vector<float> table(static_cast<size_t>(levels));
+    for (int v = 0; v < levels; ++v) table[size_t(v)] = float(v) / float(top);
+    cv::Mat out = Scratch(im.rows, im.cols, CV_32F);
+    ForRowStripes(im.rows, im.cols, [&](int r0, int r1) {
+        for (int r = r0; r < r1; ++r) {
+            const In *src = im.ptr<In>(r);
+            float *dst = out.ptr<float>(r);
+            for (int c = 0; c < im.cols; ++c) dst[c] = table[size_t(int(src[c]) + offset)];
+        }
+    });
+    return out;
+}
+
+// --- gradient operators ------------------------------------------------------
+
+// Bits of the thinning's direction tests, one byte per pixel.
+constexpr uint8_t kAcrossColumns = 1, kAcrossRows = 2;
+
+// The unit of an integer class: the gradient is worked on the stored values,
+// exactly, and scaled once, so that equal gradients compare equal.
+double ClassUnit(int depth) {
+    switch (depth) {
+        case CV_8U: return 255;
+        case CV_16U: case CV_16S: return 65535;
+        default: return 1;
+    }
+}
+
+// Acc: float where every sum and square of the stored values is exact in it
+// (uint8: at most 2 (4 * 255)^2 < 2^24), double otherwise.
+template <typename In, typename Acc>
+cv::Mat GradientEdgesT(const cv::Mat &a, GradientKernel kernel, double threshold, EdgeDirection direction,
+                       bool thinning, double *used) {
+    const int m = a.rows, n = a.cols;
+    const Acc kx = direction == EdgeDirection::Horizontal ? 0 : 1;
+    const Acc ky = direction == EdgeDirection::Vertical ? 0 : 1;
+    // fspecial's kernels (1 2 1 or 1 1 1 across), then MATLAB's division by
+    // their sum of absolute values (8 or 6) and the class's unit.
+    const Acc middle = kernel == GradientKernel::Sobel ? 2 : 1;
+    const double unit = (kernel == GradientKernel::Sobel ? 8 : 6) * ClassUnit(a.depth());
+    const Acc tol = Acc(100 * DBL_EPSILON * unit);
+
+    cv::Mat b = Scratch(m, n, cv::DataType<Acc>::type);  // squared magnitude, in stored units
+    cv::Mat dirs = Scratch(m, n, CV_8U);
+    std::vector<double> row_sums(static_cast<size_t>(m), 0.0);
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        // Per row: the columns smoothed down (for x) and differenced down (for
+        // y), with the first and last repeated on either side (replicated borders).
+        std::vector<Acc> smooth(size_t(n) + 2), diff(size_t(n) + 2);
+        for (int r = r0; r < r1; ++r) {
+            const In *up = a.ptr<In>(std::max(r - 1, 0));
+            const In *mid = a.ptr<In>(r);
+            const In *down = a.ptr<In>(std::min(r + 1, m - 1));
+            Acc *s = smooth.data() + 1, *d = diff.data() + 1;
+            for (int c = 0; c < n; ++c) {
+                s[c] = Acc(up[c]) + middle * Acc(mid[c]) + Acc(down[c]);
+                d[c] = Acc(up[c]) - Acc(down[c]);
+            }
+            s[-1] = s[0], s[n] = s[n - 1], d[-1] = d[0], d[n] = d[n - 1];
+            Acc *br = b.ptr<Acc>(r);
+            uint8_t *dr = dirs.ptr<uint8_t>(r);
+            for (int c = 0; c < n; ++c) {
+                const Acc gx = s[c - 1] - s[c + 1];
+                const Acc gy = d[c - 1] + middle * d[c] + d[c + 1];
+                br[c] = kx * gx * gx + ky * gy * gy;
+                const Acc ax = std::fabs(gx), ay = std::fabs(gy);
+                dr[c] = uint8_t((ax >= kx * ay - tol) * kAcrossColumns + (ay >= ky * ax - tol) * kAcrossRows);
+            }
+            // (apart, so that the loop above vectorises: a sum in order does not)
+            double sum = 0;
+            for (int c = 0; c < n; ++c) sum += double(br[c]);
+            row_sums[size_t(r)] = sum;
+        }
+    });
+
+    double cutoff;  // in stored units
+    if (threshold < 0) {
+        // Four times the mean squared magnitude: roughly proportional to the
+        // image's signal-to-noise ratio.
+        double total = 0;
+        for (double s : row_sums) total += s;
+        cutoff = 4 * total / (double(m) * double(n));
+        *used = std::sqrt(cutoff) / unit;
+    } else {
+        cutoff = threshold * threshold * unit * unit;
+        *used = threshold;
+    }
+
+    cv::Mat e = Scratch(m, n, CV_32S, true);
+    if (!thinning) {
+        ForRowStripes(m, n, [&](int r0, int r1) {
+            for (int r = r0; r < r1; ++r) {
+                const Acc *br = b.ptr<Acc>(r);
+                int32_t *er = e.ptr<int32_t>(r);
+                for (int c = 0; c < n; ++c) er[c] = double(br[c]) > cutoff;
+            }
+        });
+        return e;
+    }
+    // A pixel stays where it is a maximum across the edge: left and right of
+    // it when the gradient runs along the rows, above and below otherwise.
+    // Ties keep the later pixel; the outermost rows and columns are never edges.
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
+            const Acc *up = b.ptr<Acc>(r - 1), *mid = b.ptr<Acc>(r), *down = b.ptr<Acc>(r + 1);
+            const uint8_t *dr = dirs.ptr<uint8_t>(r);
+            int32_t *er = e.ptr<int32_t>(r);
+            for (int c = 1; c < n - 1; ++c) {
+                const Acc v = mid[c];
+                if (!(double(v) > cutoff)) continue;
+                const bool across_columns = (dr[c] & kAcrossColumns) && mid[c - 1] <= v && v > mid[c + 1];
+                const bool across_rows = (dr[c] & kAcrossRows) && up[c] <= v && v > down[c];
+                er[c] = across_columns || across_rows;
+            }
+        }
+    });
+    return e;
+}
+
+// --- Canny ---------------------------------------------------------------------
+
+// Stripes of about one per thread for the smoothing: each stripe filters
+// along its rows the kernel's length of rows above and below it as well, so
+// stripes much shorter than that would repeat most of the work.
+int FilterStripes(int rows, int taps) {
+    const int threads = std::max(1, cv::getNumThreads());
+    const int per = std::max(4 * taps, (rows + threads - 1) / threads);
+    return (rows + per - 1) / per;
+}
+
+// The largest value of T whose double is at most t: for a value v of T,
+// double(v) > t exactly when v > Below(t), a comparison that stays in T.
+template <typename T>
+T Below(double t) {
+    T v = T(t);
+    if (double(v) > t) v = std::nextafter(v, -std::numeric_limits<T>::infinity());
+    return v;
+}
+
+// The map's values while the edges are followed.
+constexpr uint8_t kNone = 0, kWeak = 1, kEdge = 2, kStrong = 3;
+
+// Non-maximum suppression of row r (0 < r < rows - 1): the magnitude must not
+// be below either of its two neighbours along the gradient, interpolated
+// between the two pixels the gradient passes.  Every case's test is made and
+// the four combined, without branches (the cases are pure, so this is the
+// same as trying them in turn), so that the loop vectorises.
+template <typename T>
+void SuppressRow(const T *up, const T *mid, const T *down, const T *xr, const T *yr, int n, T low, T high,
+                 uint8_t *w) {
+    w[0] = w[n - 1] = kNone;
+    for (int c = 1; c < n - 1; ++c) {
+        const T g = mid[c], ix = xr[c], iy = yr[c];
+        const T dy = std::fabs(iy / ix), dx = std::fabs(ix / iy);
+        // (& and |, not && and ||: no branch)
+        const bool c1 = ((iy <= 0) & (ix > -iy)) | ((iy >= 0) & (ix < -iy));
+        const bool c2 = ((ix > 0) & (-iy >= ix)) | ((ix < 0) & (-iy <= ix));
+        const bool c3 = ((ix <= 0) & (ix > iy)) | ((ix >= 0) & (ix < iy));
+        const bool c4 = ((iy < 0) & (ix <= iy)) | ((iy > 0) & (ix >= iy));
+        const bool p1 = (g >= mid[c + 1] * (1 - dy) + up[c + 1] * dy) & (g >= mid[c - 1] * (1 - dy) + down[c - 1] * dy);
+        const bool p2 = (g >= up[c] * (1 - dx) + up[c + 1] * dx) & (g >= down[c] * (1 - dx) + down[c - 1] * dx);
+        const bool p3 = (g >= up[c] * (1 - dx) + up[c - 1] * dx) & (g >= down[c] * (1 - dx) + down[c + 1] * dx);
+        const bool p4 = (g >= mid[c - 1] * (1 - dy) + up[c - 1] * dy) & (g >= mid[c + 1] * (1 - dy) + down[c + 1] * dy);
+        const bool peak = ((c1 & p1) | (c2 & p2) | (c3 & p3) | (c4 & p4)) & (g > low);
+        w[c] = uint8_t(peak * (1 + 2 * (g > high)));
+    }
+}
+
+template <typename T>
+cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, double used[2]) {
+    double tlast=T0();
+    const int m = a.rows, n = a.cols;
+    cv::Mat gauss64, deriv64, gauss, deriv;
+    CannyKernels(sigma, &gauss64, &deriv64);
+    gauss64.convertTo(gauss, cv::DataType<T>::type);
+    deriv64.convertTo(deriv, cv::DataType<T>::type);
+    // Correlation with MATLAB's convolution of an even-length kernel: the
+    // kernel reversed, anchored where conv2's "same" part puts it.
+    cv::Mat gauss_r, deriv_r;
+    cv::flip(gauss, gauss_r, 1);
+    cv::flip(deriv, deriv_r, 1);
+    const int taps = gauss.cols;
+    const cv::Point anchor(taps - 1 - taps / 2, taps - 1 - taps / 2);
+
+    // The smoothed gradient (across the columns for x, down the rows for y)
+    // and its magnitude, stripe by stripe.  The stripes are parts of the
+    // whole image, so each filter reads its neighbours' rows: the result is
+    // the whole image's, replicated only at the image's own border.
+    cv::Mat gx = Scratch(m, n, a.type()), gy = Scratch(m, n, a.type());
+    cv::Mat mag = Scratch(m, n, cv::DataType<T>::type);
+    std::vector<T> row_max(static_cast<size_t>(m), T(0));
+    const int stripes = FilterStripes(m, taps), per = (m + stripes - 1) / stripes;
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range &range) {
+        for (int k = range.start; k < range.end; ++k) {
+            const int r0 = k * per, r1 = std::min(m, r0 + per);
+            if (r0 >= r1) continue;
+            cv::Mat x = gx.rowRange(r0, r1), y = gy.rowRange(r0, r1);
+            cv::sepFilter2D(a.rowRange(r0, r1), x, a.depth(), deriv_r, gauss_r.t(), anchor, 0, cv::BORDER_REPLICATE);
+            cv::sepFilter2D(a.rowRange(r0, r1), y, a.depth(), gauss_r, deriv_r.t(), anchor, 0, cv::BORDER_REPLICATE);
+            for (int r = r0; r < r1; ++r) {
+                const T *xr = gx.ptr<T>(r), *yr = gy.ptr<T>(r);
+                T *g = mag.ptr<T>(r);
+                // hypot's care for overflow is not needed here; the sum of
+                // squares in double keeps its rounding
+                for (int c = 0; c < n; ++c)
+                    g[c] = T(std::sqrt(double(xr[c]) * double(xr[c]) + double(yr[c]) * double(yr[c])));
+                double top = 0;
+                cv::minMaxLoc(mag.row(r), nullptr, &top);
+                row_max[size_t(r)] = T(top);
+            }
+        }
+    }, stripes);
+    TT("filt");
+    const T top = m > 0 ? *std::max_element(row_max.begin(), row_max.end()) : T(0);
+
+    // Normalised, and (for the default pair) counted in 64 bins over [0, 1]
+    // as imhist makes them.
+    const bool count = low < 0 && high < 0;
+    std::vector<int64_t> counts(64, 0);
+    std::mutex counts_lock;
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        // four sets of bins, so that neighbouring pixels of one bin do not
+        // wait on each other's count
+        int64_t local[4][64] = {{0}};
+        std::vector<int> bin(size_t(n) + 3);
+        for (int r = r0; r < r1; ++r) {
+            T *g = mag.ptr<T>(r);
+            if (top > 0)
+                for (int c = 0; c < n; ++c) g[c] /= top;
+            if (!count) continue;
+            // (a NaN, from a NaN in the image, goes to the first bin)
+            for (int c = 0; c < n; ++c) {
+                const double v = double(g[c]) * 63 + 0.5;
+                bin[size_t(c)] = v >= 1 ? int(std::min(v, 63.0)) : 0;
+            }
+            int c = 0;
+            for (; c + 4 <= n; c += 4) {
+                ++local[0][bin[size_t(c)]];
+                ++local[1][bin[size_t(c) + 1]];
+                ++local[2][bin[size_t(c) + 2]];
+                ++local[3][bin[size_t(c) + 3]];
+            }
+            for (; c < n; ++c) ++local[0][bin[size_t(c)]];
+        }
+        if (!count) return;
+        std::lock_guard<std::mutex> hold(counts_lock);
+        for (int k = 0; k < 64; ++k) counts[size_t(k)] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+    });
+
+    TT("hist");
+    if (count) {
+        // high where 70% of the pixels lie below (the bin number over 64, as
+        // MATLAB takes it)
+        const double limit = 0.7 * double(m) * double(n);
+        double run = 0;
+        int k = 0;
+        while (k < 63 && run + double(counts[size_t(k)]) <= limit) run += double(counts[size_t(k++)]);
+        high = double(k + 1) / 64;
+        low = 0.4 * high;
+    } else if (low < 0) {
+        low = 0.4 * high;
+    }
+    used[0] = low;
+    used[1] = high;
+
+    // Non-maximum suppression, with the thresholds: weak pixels above low,
+    // strong ones above high too; the outermost rows and columns are never edges.
+    cv::Mat map = Scratch(m, n, CV_8U);
+    const T low_t = Below<T>(low), high_t = Below<T>(high);
+    if (m > 0) map.row(0).setTo(kNone), map.row(m - 1).setTo(kNone);
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r)
+            SuppressRow<T>(mag.ptr<T>(r - 1), mag.ptr<T>(r), mag.ptr<T>(r + 1), gx.ptr<T>(r), gy.ptr<T>(r), n,
+                           low_t, high_t, map.ptr<uint8_t>(r));
+    });
+
+    TT("nms");
+    // Hysteresis: the 8-connected runs of weak pixels that hold a strong one.
+    // Each stripe follows them from its strong pixels within its own rows;
+    // the edge pixels on a stripe's first and last rows are then followed
+    // across, over the whole map (weak pixels never lie on the outermost rows
+    // or columns, so no neighbour index leaves the map).
+    uint8_t *label = map.ptr<uint8_t>(0);
+    const ptrdiff_t step = ptrdiff_t(map.step[0]);
+    const ptrdiff_t around[8] = {-step - 1, -step, -step + 1, -1, 1, step - 1, step, step + 1};
+    std::vector<ptrdiff_t> border;
+    std::mutex border_lock;
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        const ptrdiff_t lo = ptrdiff_t(r0) * step, hi = ptrdiff_t(r1) * step;
+        std::vector<ptrdiff_t> stack, edge;
+        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
+            uint8_t *w = map.ptr<uint8_t>(r);
+            for (int c = 1; c < n - 1; ++c) {
+                if (w[c] != kStrong) continue;
+                w[c] = kEdge;
+                stack.push_back(ptrdiff_t(r) * step + c);
+                while (!stack.empty()) {
+                    const ptrdiff_t p = stack.back();
+                    stack.pop_back();
+                    if (p < lo + step || p >= hi - step) edge.push_back(p);
+                    for (ptrdiff_t d : around) {
+                        const ptrdiff_t q = p + d;
+                        if (q >= lo && q < hi && label[q] == kWeak) {
+                            label[q] = kEdge;
+                            stack.push_back(q);
+                        }
+                    }
+                }
+            }
+        }
+        std::lock_guard<std::mutex> hold(border_lock);
+        border.insert(border.end(), edge.begin(), edge.end());
+    });
+    TT("hystpar");
+    while (!border.empty()) {
+        const ptrdiff_t p = border.back();
+        border.pop_back();
+        for (ptrdiff_t d : around) {
+            if (label[p + d] == kWeak) {
+                label[p + d] = kEdge;
+                border.push_back(p + d);
+            }
+        }
+    }
+    TT("hystser");
+    ForRowStripes(m, n, [&](int r0, int r1) {
+        for (int r = r0; r < r1; ++r) {
+            uint8_t *w = map.ptr<uint8_t>(r);
+            for (int c = 0; c < n; ++c) w[c] = w[c] == kEdge;
+        }
+    });
+    TT("final");
+    return map;
+}
+
+}  // namespace
+
+cv::Mat UnitScale(const cv::Mat &im) {
+    switch (im.depth()) {
+        case CV_8U: return ScaleByTable<uint8_t>(im, 256, 0, 255.0);
+        case CV_16U: return ScaleByTable<uint16_t>(im, 65536, 0, 65535.0);
+        case CV_16S: return ScaleByTable<int16_t>(im, 65536, 32768, 65535.0);
+        case CV_32S: {
+            cv::Mat out;
+            im.convertTo(out, CV_32F);
+            return out;
+        }
+        default: return im;
+    }
+}
+
+void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv) {
+    const int length = 8 * int(std::ceil(sigma));
+    const double half = (length - 1) / 2.0;
+    cv::Mat g(1, length, CV_64F), d(1, length, CV_64F);
+    const double c = 1 / (std::sqrt(2 * CV_PI) * sigma);
+    double sum = 0;
+    for (int i = 0; i < length; ++i) {
+        const double x = i - half;
+        g.at<double>(i) = c * std::exp(-(x * x) / (2 * sigma * sigma));
+        sum += g.at<double>(i);
+    }
+    g /= sum;
+    // The numerical gradient: central differences, one-sided at the ends.
+    for (int i = 0; i < length; ++i) {
+        const int lo = std::max(i - 1, 0), hi = std::min(i + 1, length - 1);
+        d.at<double>(i) = (g.at<double>(hi) - g.at<double>(lo)) / double(hi - lo);
+    }
+    // Positive and negative lobes each summing to one: the kernel sums to zero.
+    double pos = 0, neg = 0;
+    for (int i = 0; i < length; ++i) (d.at<double>(i) > 0 ? pos : neg) += d.at<double>(i);
+    for (int i = 0; i < length; ++i) {
+        double &v = d.at<double>(i);
+        if (v > 0) v /= pos;
+        else if (v < 0) v /= std::fabs(neg);
+    }
+    *gauss = g;
+    *deriv = d;
+}
+
+cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold, EdgeDirection direction,
+                      bool thinning, double *used) {
+    switch (im.depth()) {
+        case CV_8U: return GradientEdgesT<uint8_t, float>(im, kernel, threshold, direction, thinning, used);
+        case CV_16U: return GradientEdgesT<uint16_t, double>(im, kernel, threshold, direction, thinning, used);
+        case CV_16S: return GradientEdgesT<int16_t, double>(im, kernel, threshold, direction, thinning, used);
+        case CV_32S: return GradientEdgesT<int32_t, float>(im, kernel, threshold, direction, thinning, used);
+        default: return GradientEdgesT<double, double>(im, kernel, threshold, direction, thinning, used);
+    }
+}
+
+cv::Mat CannyEdges(const cv::Mat &unit, double low, double high, double sigma, double used[2]) {
+    if (unit.depth() == CV_64F) return CannyEdgesT<double>(unit, low, high, sigma, used);
+    return CannyEdgesT<float>(unit, low, high, sigma, used);
+}
+
+}  // namespace talmo_user
