@@ -142,7 +142,8 @@ TALMO_GATEWAY(sci_edge) {
         double used[2] = {threshold, threshold};
         const cv::Mat m = ToMat(im);
         if (canny) {
-            if (!PutMask(env, fname, CannyEdges(UnitScale(m), low, high, sigma, used), &out[0])) return STATUS_ERROR;
+            const cv::Mat e = CannyEdges(m, low, high, sigma, used);
+            if (!PutMask(env, fname, e, &out[0], kCannyEdge - 1)) return STATUS_ERROR;
         } else {
             const cv::Mat e = GradientEdges(m, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt,
                                             threshold, direction, thinning, used);

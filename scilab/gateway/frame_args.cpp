@@ -65,8 +65,10 @@ bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat
     return true;
 }
 
-bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *out) {
-    const cv::Mat mask = any.type() == CV_8UC1 ? any : cv::Mat(any != 0);
+bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *out, uint8_t above) {
+    const bool bytes8 = any.type() == CV_8UC1;
+    const cv::Mat mask = bytes8 ? any : cv::Mat(any != 0);
+    if (!bytes8) above = 0;
     scilabVar v = scilab_createBooleanMatrix2d(env, mask.rows, mask.cols);
     int *b = nullptr;
     if (!v || scilab_getBooleanArray(env, v, &b) != STATUS_OK) {
@@ -77,11 +79,12 @@ bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *ou
     // traffic), then widened to 0 / 1 as Scilab's booleans are stored, in
     // place in Scilab's storage (the order no longer matters there).
     const size_t n = mask.total();
-    std::vector<uint8_t> bytes(n);
-    if (n > 0) talmo_bridge::ImageToHost(mask.data, bytes.data(), mask.rows, mask.cols, 1, 1, mask.step, false);
+    cv::Mat bytes(1, int(n), CV_8U);  // (uninitialised)
+    if (n > 0) talmo_bridge::ImageToHost(mask.data, bytes.data, mask.rows, mask.cols, 1, 1, mask.step, false);
     talmo_bridge::AdviseHugePages(b, n * sizeof(int));
     ParallelRuns(n, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) b[i] = bytes[i] != 0;
+        const uint8_t *m = bytes.data;
+        for (size_t i = begin; i < end; ++i) b[i] = m[i] > above;
     });
     *out = v;
     return true;

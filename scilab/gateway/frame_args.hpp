@@ -5,6 +5,7 @@
 #ifndef TALMO_USER_FRAME_ARGS_HPP
 #define TALMO_USER_FRAME_ARGS_HPP
 
+#include <cstdint>
 #include <string>
 
 #include <opencv2/core.hpp>
@@ -21,8 +22,9 @@ namespace talmo_user {
 // colour_only, a grey frame is refused.  Reports the error and returns false.
 bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat *frame, bool colour_only = false);
 
-// A row-major one-channel mask into a new Scilab boolean matrix (non-zero: %t).
-bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out);
+// A row-major one-channel mask into a new Scilab boolean matrix: %t where the
+// value is above `above` (for an 8-bit mask; any other, non-zero).
+bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out, uint8_t above = 0);
 
 // The toolbox's root folder (the one holding etc/): Scilab's TALMO_ROOT,
 // which the loader sets, or else the build's toolbox tree.

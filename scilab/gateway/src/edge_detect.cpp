@@ -41,20 +41,41 @@ void ForRowStripes(int rows, int cols, Body body, int min_rows = 1) {
     });
 }
 
-template <typename In>
-cv::Mat ScaleByTable(const cv::Mat &im, int levels, int offset, double top) {
-    std::vector<float> table(static_cast<size_t>(levels));
-    for (int v = 0; v < levels; ++v) table[size_t(v)] = float(v) / float(top);
-    cv::Mat out = Scratch(im.rows, im.cols, CV_32F);
-    ForRowStripes(im.rows, im.cols, [&](int r0, int r1) {
+// Rows of an image as stored, on MATLAB's unit scale as im2single makes it:
+// a table of every stored value for the integer classes, the value itself
+// for a logical (CV_32S of 0/1).
+class UnitRows {
+public:
+    explicit UnitRows(int depth) : depth_(depth) {
+        const int levels = depth == CV_8U ? 256 : depth == CV_32S ? 0 : 65536;
+        const double top = depth == CV_8U ? 255.0 : 65535.0;
+        table_.resize(size_t(levels));
+        for (int v = 0; v < levels; ++v) table_[size_t(v)] = float(v) / float(top);
+    }
+    // Rows [r0, r1) of im into the first rows of out (CV_32F).
+    void operator()(const cv::Mat &im, int r0, int r1, cv::Mat &out) const {
         for (int r = r0; r < r1; ++r) {
-            const In *src = im.ptr<In>(r);
-            float *dst = out.ptr<float>(r);
-            for (int c = 0; c < im.cols; ++c) dst[c] = table[size_t(int(src[c]) + offset)];
+            float *dst = out.ptr<float>(r - r0);
+            switch (depth_) {
+                case CV_8U: Row(im.ptr<uint8_t>(r), 0, im.cols, dst); break;
+                case CV_16U: Row(im.ptr<uint16_t>(r), 0, im.cols, dst); break;
+                case CV_16S: Row(im.ptr<int16_t>(r), 32768, im.cols, dst); break;
+                default: {
+                    const int32_t *src = im.ptr<int32_t>(r);
+                    for (int c = 0; c < im.cols; ++c) dst[c] = float(src[c]);
+                }
+            }
         }
-    });
-    return out;
-}
+    }
+
+private:
+    template <typename In>
+    void Row(const In *src, int offset, int n, float *dst) const {
+        for (int c = 0; c < n; ++c) dst[c] = table_[size_t(int(src[c]) + offset)];
+    }
+    int depth_;
+    std::vector<float> table_;
+};
 
 // --- gradient operators ------------------------------------------------------
 
@@ -183,7 +204,8 @@ T Below(double t) {
 }
 
 // The map's values while the edges are followed.
-constexpr uint8_t kNone = 0, kWeak = 1, kEdge = 2, kStrong = 3;
+constexpr uint8_t kNone = 0, kWeak = 1, kEdge = kCannyEdge, kStrong = 3;
+static_assert(kWeak < kEdge && kNone < kEdge, "the edges are the map's values from kCannyEdge up");
 
 // Non-maximum suppression of row r (0 < r < rows - 1): the magnitude must not
 // be below either of its two neighbours along the gradient, interpolated
@@ -214,6 +236,7 @@ void SuppressRow(const T *up, const T *mid, const T *down, const T *xr, const T 
 template <typename T>
 cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, double used[2]) {
     const int m = a.rows, n = a.cols;
+    const int type = cv::DataType<T>::type;
     cv::Mat gauss64, deriv64, gauss, deriv;
     CannyKernels(sigma, &gauss64, &deriv64);
     gauss64.convertTo(gauss, cv::DataType<T>::type);
@@ -227,20 +250,32 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     const cv::Point anchor(taps - 1 - taps / 2, taps - 1 - taps / 2);
 
     // The smoothed gradient (across the columns for x, down the rows for y)
-    // and its magnitude, stripe by stripe.  The stripes are parts of the
-    // whole image, so each filter reads its neighbours' rows: the result is
-    // the whole image's, replicated only at the image's own border.
-    cv::Mat gx = Scratch(m, n, a.type()), gy = Scratch(m, n, a.type());
-    cv::Mat mag = Scratch(m, n, cv::DataType<T>::type);
+    // and its magnitude, stripe by stripe.  Each stripe's filters read the
+    // rows around it, so the result is the whole image's, replicated only at
+    // the image's own border.  An integer image is scaled on the way, into a
+    // stripe's own rows with those around it.
+    cv::Mat gx = Scratch(m, n, type), gy = Scratch(m, n, type);
+    cv::Mat mag = Scratch(m, n, type);
     std::vector<T> row_max(static_cast<size_t>(m), T(0));
+    const bool scaled = a.depth() != cv::DataType<T>::depth;
+    const UnitRows unit(scaled ? a.depth() : CV_8U);
     const int stripes = FilterStripes(m, taps), per = (m + stripes - 1) / stripes;
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range &range) {
+        cv::Mat around;
         for (int k = range.start; k < range.end; ++k) {
             const int r0 = k * per, r1 = std::min(m, r0 + per);
             if (r0 >= r1) continue;
+            cv::Mat src = a.rowRange(r0, r1);
+            if (scaled) {
+                // (taps rows either side are more than the kernel reaches)
+                const int b0 = std::max(0, r0 - taps), b1 = std::min(m, r1 + taps);
+                around.create(b1 - b0, n, type);
+                unit(a, b0, b1, around);
+                src = around.rowRange(r0 - b0, r1 - b0);
+            }
             cv::Mat x = gx.rowRange(r0, r1), y = gy.rowRange(r0, r1);
-            cv::sepFilter2D(a.rowRange(r0, r1), x, a.depth(), deriv_r, gauss_r.t(), anchor, 0, cv::BORDER_REPLICATE);
-            cv::sepFilter2D(a.rowRange(r0, r1), y, a.depth(), gauss_r, deriv_r.t(), anchor, 0, cv::BORDER_REPLICATE);
+            cv::sepFilter2D(src, x, type, deriv_r, gauss_r.t(), anchor, 0, cv::BORDER_REPLICATE);
+            cv::sepFilter2D(src, y, type, gauss_r, deriv_r.t(), anchor, 0, cv::BORDER_REPLICATE);
             for (int r = r0; r < r1; ++r) {
                 const T *xr = gx.ptr<T>(r), *yr = gy.ptr<T>(r);
                 T *g = mag.ptr<T>(r);
@@ -362,30 +397,10 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
             }
         }
     }
-    ForRowStripes(m, n, [&](int r0, int r1) {
-        for (int r = r0; r < r1; ++r) {
-            uint8_t *w = map.ptr<uint8_t>(r);
-            for (int c = 0; c < n; ++c) w[c] = w[c] == kEdge;
-        }
-    });
     return map;
 }
 
 }  // namespace
-
-cv::Mat UnitScale(const cv::Mat &im) {
-    switch (im.depth()) {
-        case CV_8U: return ScaleByTable<uint8_t>(im, 256, 0, 255.0);
-        case CV_16U: return ScaleByTable<uint16_t>(im, 65536, 0, 65535.0);
-        case CV_16S: return ScaleByTable<int16_t>(im, 65536, 32768, 65535.0);
-        case CV_32S: {
-            cv::Mat out;
-            im.convertTo(out, CV_32F);
-            return out;
-        }
-        default: return im;
-    }
-}
 
 void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv) {
     const int length = 8 * int(std::ceil(sigma));
@@ -427,9 +442,9 @@ cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold
     }
 }
 
-cv::Mat CannyEdges(const cv::Mat &unit, double low, double high, double sigma, double used[2]) {
-    if (unit.depth() == CV_64F) return CannyEdgesT<double>(unit, low, high, sigma, used);
-    return CannyEdgesT<float>(unit, low, high, sigma, used);
+cv::Mat CannyEdges(const cv::Mat &im, double low, double high, double sigma, double used[2]) {
+    if (im.depth() == CV_64F) return CannyEdgesT<double>(im, low, high, sigma, used);
+    return CannyEdgesT<float>(im, low, high, sigma, used);
 }
 
 }  // namespace talmo_user

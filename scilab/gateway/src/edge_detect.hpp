@@ -7,11 +7,6 @@
 
 namespace talmo_user {
 
-// An image's values on MATLAB's unit scale, as im2single (integer classes,
-// float result) or as given (double stays double).  `depth` CV_8U, CV_16U,
-// CV_16S, CV_32S (a logical of 0/1) or CV_64F, one channel.
-cv::Mat UnitScale(const cv::Mat &im);
-
 enum class GradientKernel { Sobel, Prewitt };
 enum class EdgeDirection { Both, Horizontal, Vertical };
 
@@ -24,13 +19,18 @@ enum class EdgeDirection { Both, Horizontal, Vertical };
 cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold, EdgeDirection direction,
                       bool thinning, double *used);
 
-// Canny's detector with a derivative-of-Gaussian gradient of deviation sigma,
+// Canny's detector with a derivative-of-Gaussian gradient of deviation sigma
+// on the image's values on MATLAB's unit scale (as im2single: integer classes
+// in single precision; double stays double; `depth` CV_8U, CV_16U, CV_16S,
+// CV_32S (a logical of 0/1) or CV_64F, one channel),
 // magnitudes normalised to [0, 1], non-maximum suppression along the
 // gradient and hysteresis between low and high.  Either low < 0 (both from
 // the magnitudes' histogram: high is where 70% of pixels lie below, low 0.4
 // of it), or low < 0 with high given (low = 0.4 high), or both given.
-// used[0], used[1] receive the pair used.  The result is CV_8U of 0 and 1.
-cv::Mat CannyEdges(const cv::Mat &unit, double low, double high, double sigma, double used[2]);
+// used[0], used[1] receive the pair used.  The result is CV_8U, kCannyEdge at
+// the edges and less elsewhere (the work map itself, with no pass to clean it).
+constexpr uint8_t kCannyEdge = 2;
+cv::Mat CannyEdges(const cv::Mat &im, double low, double high, double sigma, double used[2]);
 
 // MATLAB's even-length smoothing and derivative kernels for sigma.
 void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv);
