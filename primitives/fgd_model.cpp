@@ -28,6 +28,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace talmo {
 namespace fgd {
@@ -260,11 +263,153 @@ __attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const ui
     prior = p;
 }
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// GCC 12's masked AVX-512 intrinsics start from an "undefined" vector it then
+// reports as maybe uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The colour table's step on 16 lanes at once (AVX-512), for tables of at most 15
+// entries in use: the same float operations on each weight as LearnStep, the moved
+// entry placed by one permutation instead of loops, and the training sums taken in
+// order only when a quicker sum in another order cannot settle the two comparisons.
+// Returns false, having touched nothing, where it does not apply.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool
+LearnColourWide(const Table<3> &t, const uint8_t *u, bool background, float &prior, uint8_t &trained,
+                const TableStep &s) {
+    int n = *t.count;
+    if (n > 15 || t.n2 < 16 || s.delta > 84) return false;  // 3 distances of 84 still fit a byte
+    const float alpha = s.alpha;
+    const float keep = 1.0f - alpha;
+    float p = prior * keep;
+    if (background) p = p + alpha;
+
+    float *const w = t.w, *const wb = t.wb;
+    const __m512 f = _mm512_set1_ps(keep);
+    __m512 W = _mm512_mul_ps(_mm512_loadu_ps(w), f);  // empty entries are 0 and stay 0
+    __m512 B = _mm512_mul_ps(_mm512_loadu_ps(wb), f);
+    // The entries in use that fell under the floor are the last ones: cleared.
+    // (w < 1e-10 in double and w < 1e-10f in float agree for every float w.)
+    const unsigned kept =
+        unsigned(_mm512_cmp_ps_mask(W, _mm512_set1_ps(float(kWeightFloor)), _CMP_GE_OQ)) & ((1u << n) - 1);
+    n = kept ? 32 - __builtin_clz(kept) : 0;
+    const __mmask16 in_use = __mmask16((1u << n) - 1);
+    W = _mm512_maskz_mov_ps(in_use, W);
+    B = _mm512_maskz_mov_ps(in_use, B);
+
+    __m128i plane[3];
+    __m128i worst = _mm_setzero_si128(), sum = _mm_setzero_si128();
+    for (int m = 0; m < 3; ++m) {
+        plane[m] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.v + m * t.n2));
+        const __m128i c = _mm_set1_epi8(char(u[m]));
+        const __m128i e = _mm_or_si128(_mm_subs_epu8(plane[m], c), _mm_subs_epu8(c, plane[m]));
+        worst = _mm_max_epu8(worst, e);
+        sum = _mm_adds_epu8(sum, e);
+    }
+    const unsigned matched = _mm_mask_cmple_epu8_mask(in_use, worst, _mm_set1_epi8(char(s.delta)));
+    int slot;
+    unsigned heavier;
+    bool planes_changed = false;
+    if (matched) {
+        // Key: distance * 16 + index; the smallest is the closest, the lowest index among equals.
+        const __m256i lane16 = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        __m256i key = _mm256_or_si256(_mm256_slli_epi16(_mm256_cvtepu8_epi16(sum), 4), lane16);
+        key = _mm256_mask_mov_epi16(_mm256_set1_epi16(-1), __mmask16(matched), key);
+        const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(key), _mm256_extracti128_si256(key, 1));
+        slot = _mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 15;
+        const float gained = _mm512_cvtss_f32(_mm512_permutexvar_ps(_mm512_set1_epi32(slot), W)) + alpha;
+        heavier = unsigned(_mm512_cmp_ps_mask(W, _mm512_set1_ps(gained), _CMP_GT_OQ)) & ((1u << slot) - 1);
+        const __m512 a = _mm512_set1_ps(alpha);
+        W = _mm512_mask_add_ps(W, __mmask16(1u << slot), W, a);
+        if (background) B = _mm512_mask_add_ps(B, __mmask16(1u << slot), B, a);
+    } else {
+        // The new feature goes after the entries in use (there is room: at most 15).
+        slot = n;
+        const __m512 a = _mm512_set1_ps(alpha);
+        heavier = unsigned(_mm512_cmp_ps_mask(W, a, _CMP_GT_OQ)) & ((1u << n) - 1);
+        W = _mm512_mask_mov_ps(W, __mmask16(1u << n), a);
+        B = _mm512_mask_mov_ps(B, __mmask16(1u << n), a);
+        for (int m = 0; m < 3; ++m)
+            plane[m] = _mm_mask_mov_epi8(plane[m], __mmask16(1u << n), _mm_set1_epi8(char(u[m])));
+        planes_changed = true;
+        ++n;
+    }
+    // The heavier entries lead the table: the moved one goes right after them.
+    const int to = __builtin_ctz(~heavier | (1u << slot));
+    if (to != slot) {
+        const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const unsigned between = ((2u << slot) - 1) & ~((2u << to) - 1);  // to+1 .. slot
+        __m512i from = _mm512_mask_sub_epi32(lanes, __mmask16(between), lanes, _mm512_set1_epi32(1));
+        from = _mm512_mask_mov_epi32(from, __mmask16(1u << to), _mm512_set1_epi32(slot));
+        W = _mm512_permutexvar_ps(from, W);
+        B = _mm512_permutexvar_ps(from, B);
+        const __m128i from8 = _mm512_cvtepi32_epi8(from);
+        for (int m = 0; m < 3; ++m) plane[m] = _mm_shuffle_epi8(plane[m], from8);
+        planes_changed = true;
+    }
+    _mm512_storeu_ps(w, W);
+    _mm512_storeu_ps(wb, B);
+    if (planes_changed)
+        for (int m = 0; m < 3; ++m) _mm_storeu_si128(reinterpret_cast<__m128i *>(t.v + m * t.n2), plane[m]);
+    *t.count = uint16_t(n);
+
+    // Training sums.  A sum of at most 16 terms in any order is within 16 * 2^-24 of
+    // the sum of their magnitudes from the sum in index order, and so is S - prior * Sb:
+    // far enough from T, the quick sums decide as the ordered ones would.
+    const int lead = std::min(n, s.n1);
+    const __mmask16 leading = __mmask16((1u << lead) - 1);
+    const __m512 Wl = _mm512_maskz_mov_ps(leading, W), Bl = _mm512_maskz_mov_ps(leading, B);
+    float S = _mm512_reduce_add_ps(Wl);
+    const float Sb_quick = _mm512_reduce_add_ps(Bl);
+    const float margin = 1e-5f * (S + _mm512_reduce_add_ps(_mm512_abs_ps(Bl)));
+    float fg = S - p * Sb_quick;
+    if (!(std::fabs(fg - s.T) > margin) || (!trained && !(std::fabs(S - s.T) > margin))) {
+        float Sb = 0.0f;
+        S = 0.0f;
+        for (int k = 0; k < lead; ++k) {
+            S = S + w[k];
+            Sb = Sb + wb[k];
+        }
+        fg = S - p * Sb;
+    }
+    if (S > s.T) trained = 1;
+    if (fg > s.T) {
+        const float rest = 1.0f - p;
+        if (rest != 0.0f) {
+            for (int k = 0; k < lead; ++k) {
+                const float num = w[k] - p * wb[k];
+                wb[k] = num / rest;
+            }
+            if (s.flip_prior) p = 1.0f - p;
+        }
+    }
+    prior = p;
+    return true;
+}
+
+bool WideSteps() {
+    static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    return wide;
+}
+#pragma GCC diagnostic pop
+#else
+inline bool LearnColourWide(const Table<3> &, const uint8_t *, bool, float &, uint8_t &, const TableStep &) {
+    return false;
+}
+inline bool WideSteps() { return false; }
+#endif
+
+}  // namespace
+
 template bool Foreground<3>(const Table<3> &, int, const uint8_t *, int, float, float);
 template bool Foreground<6>(const Table<6> &, int, const uint8_t *, int, float, float);
 template <int K>
 void Learn(const Table<K> &t, const uint8_t *u, bool background, float &prior, uint8_t &trained,
            const TableStep &s) {
+    if constexpr (K == 3)
+        if (WideSteps() && LearnColourWide(t, u, background, prior, trained, s)) return;
     LearnStep<K>(t, u, background, prior, trained, s);
 }
 template void Learn<3>(const Table<3> &, const uint8_t *, bool, float &, uint8_t &, const TableStep &);
@@ -594,7 +739,20 @@ void FGDModel::learn(const uint8_t *I) {
     uint8_t *P = previous_.data, *B = background_.data;
     const uint8_t *mt = motion_.data, *mb = difference_.data, *F = foreground_.data;
     const uint8_t *blend = blend_.data();
+    const bool wide = fgd::WideSteps();
+    // The colour tables are read in one stream far larger than the caches: ask for
+    // them some pixels ahead (most of a frame's time went to waiting for them).
+    const int ahead = 16, n2 = colour_.n2;
     for (int p = 0; p < pixels_; ++p) {
+        if (p + ahead < pixels_) {
+            const size_t e = size_t(p + ahead) * n2;
+            __builtin_prefetch(&colour_.w[e], 1);
+            __builtin_prefetch(&colour_.w[e] + 16, 1);
+            __builtin_prefetch(&colour_.wb[e], 1);
+            __builtin_prefetch(&colour_.wb[e] + 16, 1);
+            __builtin_prefetch(&colour_.v[e * 3], 1);
+            __builtin_prefetch(&colour_.v[e * 3] + 63, 1);
+        }
         const uint8_t *i = I + 3 * size_t(p);
         uint8_t *q = P + 3 * size_t(p), *b = B + 3 * size_t(p);
         const bool moved = mt[p] != 0, background = F[p] == 0;
@@ -605,7 +763,9 @@ void FGDModel::learn(const uint8_t *I) {
         }
         if (!moved) {
             const fgd::TableStep &step = colour_step_[trained_c_[p]];
-            fgd::LearnStep<3>(colour_.at(p), i, background, prior_c_[p], trained_c_[p], step);
+            const fgd::Table<3> table = colour_.at(p);
+            if (!(wide && fgd::LearnColourWide(table, i, background, prior_c_[p], trained_c_[p], step)))
+                fgd::LearnStep<3>(table, i, background, prior_c_[p], trained_c_[p], step);
         }
         if (background) {
             if (moved || mb[p]) {
