@@ -56,7 +56,18 @@ struct Kernels {
     // every component is at most 1 and one of each pixel's is exactly 1, so the
     // largest is 1, v / 1 is v, and this is what sectors and scale_by give.
     bool (*sectors_unit)(const double *h, const double *s, const double *v, double *const out[3], size_t n);
+    // Canny's non-maximum suppression of a row of n magnitudes `mid` (with
+    // the rows above and below, and the gradient x, y): w[c] is 0 unless the
+    // magnitude is above low and not below either of its two neighbours along
+    // the gradient (interpolated between the two pixels it passes), then
+    // kSuppressWeak, or kSuppressStrong when above high too.  w[0] and
+    // w[n - 1] are 0.
+    void (*suppress_f32)(const float *up, const float *mid, const float *down, const float *x, const float *y, int n,
+                         float low, float high, uint8_t *w);
+    void (*suppress_f64)(const double *up, const double *mid, const double *down, const double *x, const double *y,
+                         int n, double low, double high, uint8_t *w);
 };
+constexpr uint8_t kSuppressWeak = 1, kSuppressStrong = 3;
 
 // The grey weights (MATLAB's luminance row).
 constexpr double kGreyR = 0.298936021293775, kGreyG = 0.587043074451121, kGreyB = 0.114020904255103;

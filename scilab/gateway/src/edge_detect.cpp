@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "huge_pages.h"
+#include "simd_kernels.hpp"
 
 namespace talmo_user {
 
@@ -204,33 +205,18 @@ T Below(double t) {
 }
 
 // The map's values while the edges are followed.
-constexpr uint8_t kNone = 0, kWeak = 1, kEdge = kCannyEdge, kStrong = 3;
+constexpr uint8_t kNone = 0, kWeak = kSuppressWeak, kEdge = kCannyEdge, kStrong = kSuppressStrong;
 static_assert(kWeak < kEdge && kNone < kEdge, "the edges are the map's values from kCannyEdge up");
 
-// Non-maximum suppression of row r (0 < r < rows - 1): the magnitude must not
-// be below either of its two neighbours along the gradient, interpolated
-// between the two pixels the gradient passes.  Every case's test is made and
-// the four combined, without branches (the cases are pure, so this is the
-// same as trying them in turn), so that the loop vectorises.
-template <typename T>
-void SuppressRow(const T *up, const T *mid, const T *down, const T *xr, const T *yr, int n, T low, T high,
-                 uint8_t *w) {
-    w[0] = w[n - 1] = kNone;
-    for (int c = 1; c < n - 1; ++c) {
-        const T g = mid[c], ix = xr[c], iy = yr[c];
-        const T dy = std::fabs(iy / ix), dx = std::fabs(ix / iy);
-        // (& and |, not && and ||: no branch)
-        const bool c1 = ((iy <= 0) & (ix > -iy)) | ((iy >= 0) & (ix < -iy));
-        const bool c2 = ((ix > 0) & (-iy >= ix)) | ((ix < 0) & (-iy <= ix));
-        const bool c3 = ((ix <= 0) & (ix > iy)) | ((ix >= 0) & (ix < iy));
-        const bool c4 = ((iy < 0) & (ix <= iy)) | ((iy > 0) & (ix >= iy));
-        const bool p1 = (g >= mid[c + 1] * (1 - dy) + up[c + 1] * dy) & (g >= mid[c - 1] * (1 - dy) + down[c - 1] * dy);
-        const bool p2 = (g >= up[c] * (1 - dx) + up[c + 1] * dx) & (g >= down[c] * (1 - dx) + down[c - 1] * dx);
-        const bool p3 = (g >= up[c] * (1 - dx) + up[c - 1] * dx) & (g >= down[c] * (1 - dx) + down[c + 1] * dx);
-        const bool p4 = (g >= mid[c - 1] * (1 - dy) + up[c - 1] * dy) & (g >= mid[c + 1] * (1 - dy) + down[c + 1] * dy);
-        const bool peak = ((c1 & p1) | (c2 & p2) | (c3 & p3) | (c4 & p4)) & (g > low);
-        w[c] = uint8_t(peak * (1 + 2 * (g > high)));
-    }
+// The suppression of one row, the build for this processor (the same
+// results from every one).
+inline void SuppressRow(const float *up, const float *mid, const float *down, const float *x, const float *y, int n,
+                        float low, float high, uint8_t *w) {
+    Simd().suppress_f32(up, mid, down, x, y, n, low, high, w);
+}
+inline void SuppressRow(const double *up, const double *mid, const double *down, const double *x, const double *y,
+                        int n, double low, double high, uint8_t *w) {
+    Simd().suppress_f64(up, mid, down, x, y, n, low, high, w);
 }
 
 template <typename T>
@@ -300,7 +286,8 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
         // four sets of bins, so that neighbouring pixels of one bin do not
         // wait on each other's count
         int64_t local[4][64] = {{0}};
-        std::vector<int> bin(size_t(n) + 3);
+        const int n = mag.cols;  // (a local: the stores into bin cannot change it)
+        std::vector<int> bin(static_cast<size_t>(n));
         for (int r = r0; r < r1; ++r) {
             T *g = mag.ptr<T>(r);
             if (top > 0)
@@ -308,8 +295,10 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
             if (!count) continue;
             // (a NaN, from a NaN in the image, goes to the first bin)
             for (int c = 0; c < n; ++c) {
-                const double v = double(g[c]) * 63 + 0.5;
-                bin[size_t(c)] = v >= 1 ? int(std::min(v, 63.0)) : 0;
+                double v = double(g[c]) * 63 + 0.5;
+                v = v >= 1 ? v : 0.0;  // (selections, not branches: the loop vectorises)
+                v = v <= 63 ? v : 63.0;
+                bin[size_t(c)] = int(v);
             }
             int c = 0;
             for (; c + 4 <= n; c += 4) {
@@ -347,7 +336,7 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     if (m > 0) map.row(0).setTo(kNone), map.row(m - 1).setTo(kNone);
     ForRowStripes(m, n, [&](int r0, int r1) {
         for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r)
-            SuppressRow<T>(mag.ptr<T>(r - 1), mag.ptr<T>(r), mag.ptr<T>(r + 1), gx.ptr<T>(r), gy.ptr<T>(r), n,
+            SuppressRow(mag.ptr<T>(r - 1), mag.ptr<T>(r), mag.ptr<T>(r + 1), gx.ptr<T>(r), gy.ptr<T>(r), n,
                            low_t, high_t, map.ptr<uint8_t>(r));
     });
 
