@@ -139,45 +139,94 @@ void CombineLines(const T *in, size_t L, int lines, int planes, T *out, int out_
     });
 }
 
-// Each plane's rows x cols column-major samples to row-major (and back with
-// `back`): the bridge's transposition.
-template <typename T>
-void Transpose(const T *in, int rows, int cols, int planes, T *out, bool back) {
-    const size_t plane = size_t(rows) * cols;
-    cv::parallel_for_(cv::Range(0, planes), [&](const cv::Range &r) {
-        for (int p = r.start; p < r.end; ++p) {
-            if (back)
-                talmo_bridge::ImageToHost(in + p * plane, out + p * plane, rows, cols, 1, sizeof(T), sizeof(T) * cols,
-                                          false);
-            else
-                talmo_bridge::HostToImage(in + p * plane, out + p * plane, rows, cols, 1, sizeof(T), sizeof(T) * cols,
-                                          false);
+// Each worker's scratch for its stripes: kept from call to call while small
+// (a fresh one costs a map, page faults and an unmap per stripe), given back
+// after use when large.
+class StripeBuffers {
+  public:
+    static StripeBuffers &Mine(size_t bytes) {
+        thread_local StripeBuffers mine;
+        if (mine.size_ < bytes) {
+            mine.data_.reset(new unsigned char[bytes]);
+            mine.size_ = bytes;
         }
+        return mine;
+    }
+    unsigned char *data() { return data_.get(); }
+    void Release() {
+        if (size_ > kKeep) {
+            data_.reset();
+            size_ = 0;
+        }
+    }
+
+  private:
+    static constexpr size_t kKeep = size_t(1) << 20;
+    std::unique_ptr<unsigned char[]> data_;
+    size_t size_ = 0;
+};
+
+// Dimension 1 of column-major H x W planes into Ho x W ones, on stripes of
+// columns: each stripe is transposed so that its rows are lines (the bridge's
+// transposition), combined as whole lines, and transposed back into the
+// result.  A stripe stays in the cache between the three steps, and the
+// stripes of every plane are shared among OpenCV's threads.  Each sample gets
+// the same sum as over whole rows.
+template <typename T>
+void CombineColumns(const T *in, int H, int W, int planes, T *out, int Ho, const Taps &t) {
+    // About 256 KiB of input per stripe, a whole number of 64-byte tiles' width
+    // (the kernels' vectors are as wide), and at least 16 columns.
+    const int kAlign = std::max(16, int(64 / sizeof(T)));
+    int width = int((size_t(256) << 10) / (size_t(H) * sizeof(T)));
+    width = std::max(kAlign, width / kAlign * kAlign);
+    const int threads = std::max(1, cv::getNumThreads());
+    // Enough stripes for every thread, even on narrow images.
+    const int fair = (W * planes + 2 * threads - 1) / (2 * threads);
+    width = std::max(kAlign, std::min(width, (fair + kAlign - 1) / kAlign * kAlign));
+    if (width > W) width = W;
+    const int stripes = (W + width - 1) / width;
+    const Combine<T> combine = CombineOf<T>(Simd());
+    const int *start = t.start.data(), *index = t.index.data();
+    const double *weight = t.weight.data();
+    cv::parallel_for_(cv::Range(0, planes * stripes), [&](const cv::Range &r) {
+        StripeBuffers &buf = StripeBuffers::Mine(size_t(H + Ho) * width * sizeof(T) + width * sizeof(double));
+        T *const a = reinterpret_cast<T *>(buf.data() + width * sizeof(double));
+        T *const b = a + size_t(H) * width;
+        double *const acc = reinterpret_cast<double *>(buf.data());
+        std::vector<const T *> src;
+        for (int k = r.start; k < r.end; ++k) {
+            const size_t p = size_t(k / stripes);
+            const int c0 = (k % stripes) * width, n = std::min(W, c0 + width) - c0;
+            talmo_bridge::HostToImage(in + p * H * W + size_t(c0) * H, a, H, n, 1, sizeof(T), sizeof(T) * n,
+                                      false);
+            for (int j = 0; j < Ho; ++j) {
+                src.clear();
+                for (int q = start[j]; q < start[j + 1]; ++q) src.push_back(a + size_t(index[q]) * n);
+                combine(src.data(), weight + start[j], start[j + 1] - start[j], b + size_t(j) * n, acc,
+                        size_t(n));
+            }
+            talmo_bridge::ImageToHost(b, out + p * Ho * W + size_t(c0) * Ho, Ho, n, 1, sizeof(T), sizeof(T) * n,
+                                      false);
+        }
+        buf.Release();
     });
 }
 
-// Nearest: a copy of the chosen samples, no arithmetic (Inf and NaN stay).
+// Nearest: a copy of the chosen samples, no arithmetic (Inf and NaN stay),
+// both dimensions in one pass: output column c of plane p is input column
+// cols[c] of p, sampled at rows[i].
 template <typename T>
-void NearestColumns(const T *in, int H, int W, int planes, T *out, int Ho, const Taps &t) {
-    const size_t columns = size_t(W) * planes;
+void Nearest(const T *in, int H, int W, int planes, T *out, int Ho, int Wo, const int *rows, const int *cols) {
+    const size_t columns = size_t(Wo) * planes;
     ParallelRuns(columns * size_t(Ho), [&](size_t begin, size_t end) {
-        for (size_t c = begin / Ho; c < (end + Ho - 1) / Ho && c < columns; ++c) {
-            if (c * Ho < begin) continue;
-            const T *src = in + c * H;
-            T *dst = out + c * Ho;
-            const int *index = t.index.data();
-            for (int i = 0; i < Ho; ++i) dst[i] = src[index[i]];
-        }
-    });
-}
-
-template <typename T>
-void NearestRows(const T *in, int H, int W, int planes, T *out, int Wo, const Taps &t) {
-    ParallelRuns(size_t(Wo) * planes * size_t(H), [&](size_t begin, size_t end) {
-        for (size_t c = begin / H; c < (end + H - 1) / H && c < size_t(Wo) * planes; ++c) {
-            if (c * H < begin) continue;
+        for (size_t c = (begin + Ho - 1) / Ho; c * Ho < end && c < columns; ++c) {
             const size_t p = c / Wo;
-            std::memcpy(out + c * H, in + (p * W + t.index[c % Wo]) * size_t(H), sizeof(T) * H);
+            const T *src = in + (p * W + size_t(cols[c % Wo])) * H;
+            T *dst = out + c * Ho;
+            if (rows)
+                for (int i = 0; i < Ho; ++i) dst[i] = src[rows[i]];
+            else
+                std::memcpy(dst, src, sizeof(T) * H);
         }
     });
 }
@@ -203,8 +252,8 @@ struct Plan {
 
 // Both passes, the smaller scale first; a dimension that keeps its size at a
 // scale of 1 is left as it is.  Along dimension 2 the column-major planes are
-// already lines (columns); along dimension 1 the planes are transposed first so
-// that rows are lines, and back after.
+// already lines (columns); along dimension 1 stripes of columns are transposed
+// so that rows are lines, and back after (CombineColumns).
 template <typename T>
 void Resize(const T *in, T *out, const Plan &p) {
     const bool do_rows = !(p.Ho == p.H && p.scale[0] == 1.0);
@@ -216,25 +265,17 @@ void Resize(const T *in, T *out, const Plan &p) {
     const Taps rows = do_rows ? Contributions(p.H, p.Ho, p.scale[0], *p.method, p.antialias) : Taps();
     const Taps cols = do_cols ? Contributions(p.W, p.Wo, p.scale[1], *p.method, p.antialias) : Taps();
     if (p.method->nearest) {
-        if (!do_cols) return NearestColumns(in, p.H, p.W, p.planes, out, p.Ho, rows);
-        if (!do_rows) return NearestRows(in, p.H, p.W, p.planes, out, p.Wo, cols);
-        // Copies commute: pick the columns while there are fewer of them.
-        if (p.Wo <= p.W) {
-            Scratch<T> mid(size_t(p.H) * p.Wo * p.planes);
-            NearestRows(in, p.H, p.W, p.planes, mid.get(), p.Wo, cols);
-            return NearestColumns(mid.get(), p.H, p.Wo, p.planes, out, p.Ho, rows);
+        // Identity where a dimension is left alone.
+        std::vector<int> all_cols;
+        if (!do_cols) {
+            all_cols.resize(p.W);
+            for (int c = 0; c < p.W; ++c) all_cols[c] = c;
         }
-        Scratch<T> mid(size_t(p.Ho) * p.W * p.planes);
-        NearestColumns(in, p.H, p.W, p.planes, mid.get(), p.Ho, rows);
-        return NearestRows(mid.get(), p.Ho, p.W, p.planes, out, p.Wo, cols);
+        return Nearest(in, p.H, p.W, p.planes, out, p.Ho, p.Wo, do_rows ? rows.index.data() : nullptr,
+                       do_cols ? cols.index.data() : all_cols.data());
     }
     // Dimension 1 on column-major H x W planes into column-major Ho x W ones.
-    auto dim1 = [&](const T *src, int W, T *dst) {
-        Scratch<T> a(size_t(p.H) * W * p.planes), b(size_t(p.Ho) * W * p.planes);
-        Transpose(src, p.H, W, p.planes, a.get(), false);
-        CombineLines(a.get(), size_t(W), p.H, p.planes, b.get(), p.Ho, rows);
-        Transpose(b.get(), p.Ho, W, p.planes, dst, true);
-    };
+    auto dim1 = [&](const T *src, int W, T *dst) { CombineColumns(src, p.H, W, p.planes, dst, p.Ho, rows); };
     auto dim2 = [&](const T *src, int H, T *dst) { CombineLines(src, size_t(H), p.W, p.planes, dst, p.Wo, cols); };
     if (!do_cols) return dim1(in, p.W, out);
     if (!do_rows) return dim2(in, p.H, out);
