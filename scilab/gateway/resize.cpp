@@ -212,21 +212,43 @@ void CombineColumns(const T *in, int H, int W, int planes, T *out, int Ho, const
     });
 }
 
+// Rows [0, n) of a column sampled at first + step * i: for whole shrink
+// factors, a constant stride the compiler turns into vector shuffles.
+template <typename T, int step>
+void Strided(const T *__restrict src, T *__restrict dst, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = src[size_t(step) * i];
+}
+
+// The stride of rows when it is constant and small (2, 3 or 4), else 0.
+int ConstantStride(const int *rows, int n) {
+    if (!rows || n < 2) return 0;
+    const int step = rows[1] - rows[0];
+    if (step < 2 || step > 4) return 0;
+    for (int i = 2; i < n; ++i)
+        if (rows[i] - rows[i - 1] != step) return 0;
+    return step;
+}
+
 // Nearest: a copy of the chosen samples, no arithmetic (Inf and NaN stay),
 // both dimensions in one pass: output column c of plane p is input column
 // cols[c] of p, sampled at rows[i].
 template <typename T>
 void Nearest(const T *in, int H, int W, int planes, T *out, int Ho, int Wo, const int *rows, const int *cols) {
     const size_t columns = size_t(Wo) * planes;
+    const int stride = ConstantStride(rows, Ho);
     ParallelRuns(columns * size_t(Ho), [&](size_t begin, size_t end) {
         for (size_t c = (begin + Ho - 1) / Ho; c * Ho < end && c < columns; ++c) {
             const size_t p = c / Wo;
             const T *src = in + (p * W + size_t(cols[c % Wo])) * H;
             T *dst = out + c * Ho;
-            if (rows)
-                for (int i = 0; i < Ho; ++i) dst[i] = src[rows[i]];
-            else
-                std::memcpy(dst, src, sizeof(T) * H);
+            switch (rows ? stride : 1) {
+                case 1: std::memcpy(dst, src, sizeof(T) * H); break;
+                case 2: Strided<T, 2>(src + rows[0], dst, Ho); break;
+                case 3: Strided<T, 3>(src + rows[0], dst, Ho); break;
+                case 4: Strided<T, 4>(src + rows[0], dst, Ho); break;
+                default:
+                    for (int i = 0; i < Ho; ++i) dst[i] = src[rows[i]];
+            }
         }
     });
 }
