@@ -117,6 +117,22 @@ for k = 1:size(classes)
         end
     end
 end
+// ---- large images, where the work is split among threads
+// nearest shrinking by whole factors picks rows and columns k x + 1 - k/2
+big = uint8(grand(240, 360, 3, "uin", 0, 255));
+for k = [2 3 4]
+    r = floor(k * (1:240/k) + 1 - k / 2);
+    c = floor(k * (1:360/k) + 1 - k / 2);
+    assert_checkequal(imresize(big, 1 / k, "nearest"), big(r, c, :));
+end
+// the pass along the columns (stripes of columns) sums as the one along the
+// rows (whole columns): a column pass equals the row pass of the transpose
+tall = grand(300, 1000, "def");
+wide = uint8(grand(1000, 300, "uin", 0, 255));
+for m = ["bilinear" "bicubic" "box" "lanczos3"]
+    assert_checkequal(imresize(tall, [150 1000], m), imresize(tall', [1000 150], m)');
+    assert_checkequal(imresize(wide, [433 300], m), imresize(wide', [300 433], m)');
+end
 // integer results are rounded (halves away from zero) and saturated: the
 // bicubic overshoot of this row goes below 0 and above 255
 d = imresize([0 255 0 255 255 0], [1 12]);
