@@ -89,6 +89,16 @@ end
 rgb = uint8(cat(3, I, I / 2, 255 - I));
 assert_checkequal(edge(rgb, "canny"), edge(rgb2gray(rgb), "canny"));
 assert_checkequal(edge(rgb), edge(rgb2gray(rgb)));
+// a NaN in a double image counts in the histogram's first bin (it once
+// indexed outside the bins and crashed Scilab); no edge lies where the
+// filters spread it
+X = 0.5 + 0.4 * sin((1:60)' * (1:80) / 97); X(30, 40) = %nan;
+[bw, t] = edge(X, "canny");
+assert_checkequal(size(bw), [60 80]);
+assert_checkequal(typeof(bw), "boolean");
+assert_checkequal(t(1), 0.4 * t(2));
+assert_checkequal(t(2) * 64, round(t(2) * 64));
+assert_checkequal(or(bw(25:35, 35:45)), %f);
 // the input is untouched, and an empty image gives an empty map
 I0 = I; e = edge(I, "canny"); assert_checkequal(I, I0);
 [bw, t] = edge([]);
