@@ -85,14 +85,14 @@ VideoFacts ProbeVideo(const std::string &path) {
 // trim threshold, which the primitives' library raises to keep image buffers
 // warm): the frames made there stay in the arena when a reader closes, and a
 // session that opens readers one after another holds a little more in each
-// new arena for a long time.  A few shared arenas hold what one would.  Set
+// new arena for a long time.  Two shared arenas hold what one would.  Set
 // when the library loads, unless the user chose the arena count.
 namespace {
 struct SharedArenas {
     SharedArenas() {
         const char *tunables = std::getenv("GLIBC_TUNABLES");
         if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "malloc.arena_max"))) return;
-        mallopt(M_ARENA_MAX, 8);
+        mallopt(M_ARENA_MAX, 2);
     }
 } shared_arenas;
 }  // namespace
