@@ -330,11 +330,11 @@ void ConvertRows(unsigned char *image, size_t step, const Lines &lines, int H, i
     CopyElements<0>(image, step, lines, B, 0, H, 0, NW, to_image);
 }
 
-// Images of a 4K grey image's bytes and more are converted in row bands on
-// OpenCV's threads: one core is far from the memory's speed on them.  Smaller
-// ones stay on the calling thread, 1080p colour video frames among them, where
-// FFmpeg's decoding threads compete for the cores.
-constexpr size_t kParallelBytes = size_t(3840) * 2160;
+// Images of a 1080p colour frame's bytes and more are converted in row bands
+// on OpenCV's threads: one core is far from the memory's speed on them.  Even
+// beside FFmpeg's decoding threads, reading every frame of a 1080p video went
+// from 1.77x to 1.54x of cv2's time.  Smaller ones stay on the calling thread.
+constexpr size_t kParallelBytes = size_t(1920) * 1080 * 3;
 // Bands start on a whole number of the largest tiles' rows.
 constexpr int kBandRows = 64;
 
@@ -392,20 +392,27 @@ void HostToImage(const void *host, void *image, int H, int W, int N, int B, size
             step, reverse, true);
 }
 
+namespace {
+
+// OpenCV's 8-bit weights: 15-bit fixed point, rounded to nearest (checked
+// against cvtColor on every colour).  Vectorised whatever the build's level.
+__attribute__((optimize("O3"))) void WeighGrey(const uint8_t *__restrict R, const uint8_t *__restrict G,
+                                               const uint8_t *__restrict B, uint8_t *__restrict out, size_t n) {
+    constexpr uint32_t kR = 9798, kG = 19235, kB = 3735, kHalf = 1 << 14;
+    for (size_t i = 0; i < n; ++i) out[i] = uint8_t((R[i] * kR + G[i] * kG + B[i] * kB + kHalf) >> 15);
+}
+
+}  // namespace
+
 bool HostColourToGrey(const void *host, void *image, int H, int W, size_t step) {
     ConversionTimer timer;
     if (H <= 0 || W <= 0) return true;
     const size_t n = size_t(H) * W;
     std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[n]);
     if (!grey) return false;
-    // OpenCV's 8-bit weights: 15-bit fixed point, rounded to nearest (checked
-    // against cvtColor on every colour).
-    constexpr uint32_t kR = 9798, kG = 19235, kB = 3735, kHalf = 1 << 14;
     const uint8_t *R = static_cast<const uint8_t *>(host), *G = R + n, *B = G + n;
     uint8_t *out = grey.get();
-    auto weigh = [&](size_t i0, size_t i1) {
-        for (size_t i = i0; i < i1; ++i) out[i] = uint8_t((R[i] * kR + G[i] * kG + B[i] * kB + kHalf) >> 15);
-    };
+    auto weigh = [&](size_t i0, size_t i1) { WeighGrey(R + i0, G + i0, B + i0, out + i0, i1 - i0); };
     const int threads = 3 * n >= kParallelBytes ? cv::getNumThreads() : 1;
     if (threads > 1) {
         const int pieces = 4 * threads;

@@ -699,7 +699,7 @@ TEST(BridgeLayout, MatchesThePlainWalkOnRandomShapes) {
 }
 
 TEST(BridgeLayout, LargeImagesInBandsMatchThePlainWalk) {
-    // Images of a 4K grey image's bytes and more go in row bands on OpenCV's
+    // Images of a 1080p colour frame's bytes and more go in row bands on OpenCV's
     // threads (four here, whatever the machine has): band edges that fall on
     // the last rows, rows that make only two bands, wide elements, odd widths
     // and padded rows must give exactly what the plain walk gives.
@@ -708,6 +708,7 @@ TEST(BridgeLayout, LargeImagesInBandsMatchThePlainWalk) {
     };
     const Case cases[] = {
         {2197, 3845, 1, IPL_DEPTH_8U, 1, 3},   // 4K and a bit, last band short
+        {1080, 1920, 3, IPL_DEPTH_8U, 1, 0},   // a 1080p colour frame, the smallest in bands
         {1001, 2911, 3, IPL_DEPTH_8U, 1, 7},   // colour, rows not a multiple of the band
         {77, 40000, 3, IPL_DEPTH_8U, 1, 0},    // two bands: 64 rows and 13
         {1085, 1001, 1, IPL_DEPTH_64F, 8, 8},  // doubles
@@ -719,7 +720,7 @@ TEST(BridgeLayout, LargeImagesInBandsMatchThePlainWalk) {
     for (const Case &c : cases) {
         PaddedImage img(c.W, c.H, c.depth, c.N, c.pad, 0x5A);
         std::vector<unsigned char> host(size_t(c.H) * c.W * c.N * c.B);
-        ASSERT_GE(host.size(), size_t(3840) * 2160);
+        ASSERT_GE(host.size(), size_t(1920) * 1080 * 3);
         for (auto &b : host) b = static_cast<unsigned char>(rng());
         ASSERT_EQ(MatData2ImgData(&img.header, host.data()), 1);
         std::vector<unsigned char> expect(img.buffer.size(), 0x5A);
