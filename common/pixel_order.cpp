@@ -396,7 +396,12 @@ namespace {
 
 // OpenCV's 8-bit weights: 15-bit fixed point, rounded to nearest (checked
 // against cvtColor on every colour).  Vectorised whatever the build's level.
-__attribute__((optimize("O3"))) void WeighGrey(const uint8_t *__restrict R, const uint8_t *__restrict G,
+#if defined(__GNUC__) && !defined(__clang__)
+#define TALMO_VECTORISE __attribute__((optimize("O3")))
+#else
+#define TALMO_VECTORISE
+#endif
+TALMO_VECTORISE void WeighGrey(const uint8_t *__restrict R, const uint8_t *__restrict G,
                                                const uint8_t *__restrict B, uint8_t *__restrict out, size_t n) {
     constexpr uint32_t kR = 9798, kG = 19235, kB = 3735, kHalf = 1 << 14;
     for (size_t i = 0; i < n; ++i) out[i] = uint8_t((R[i] * kR + G[i] * kG + B[i] * kB + kHalf) >> 15);
