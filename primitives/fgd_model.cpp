@@ -173,6 +173,38 @@ template <int K> inline int closest_match(const Table<K> &t, const uint8_t *u, i
     return best;
 }
 
+// The training sums over the first `lead` entries, in index order.
+__attribute__((always_inline)) inline void OrderedSums(const float *w, const float *wb, int lead, float &S,
+                                                       float &Sb) {
+    S = 0.0f;
+    Sb = 0.0f;
+    for (int k = 0; k < lead; ++k) {
+        S = S + w[k];
+        Sb = Sb + wb[k];
+    }
+}
+
+// The end of a step: `trained` once the leading weights S exceed T (from the next
+// frame on), then the once-off change when fg = S - prior * Sb exceeds T: the
+// features seen under foreground now carry the table; what was foreground
+// becomes background.
+__attribute__((always_inline)) inline void Settle(float *w, float *wb, int lead, float S, float fg, float &p,
+                                                  uint8_t &trained, const TableStep &s) {
+    if (S > s.T) trained = 1;
+    if (fg > s.T) {
+        const float rest = 1.0f - p;
+        // A prior of exactly 1 leaves no foreground to turn into background (the
+        // quotient would be infinite or NaN and poison the table): no change then.
+        if (rest != 0.0f) {
+            for (int k = 0; k < lead; ++k) {
+                const float num = w[k] - p * wb[k];
+                wb[k] = num / rest;
+            }
+            if (s.flip_prior) p = 1.0f - p;
+        }
+    }
+}
+
 }  // namespace
 
 template <int K>
@@ -237,29 +269,10 @@ __attribute__((always_inline)) inline void LearnStep(const Table<K> &t, const ui
     *t.count = uint16_t(n);
 
     // The training sum over the leading entries in use, in order.
-    float S = 0.0f, Sb = 0.0f;
     const int lead = std::min(n, s.n1);
-    for (int k = 0; k < lead; ++k) {
-        S = S + w[k];
-        Sb = Sb + wb[k];
-    }
-    if (S > s.T) trained = 1;  // from the next frame on
-
-    // Once-off change: the features seen under foreground now carry the table; what
-    // was foreground becomes background.
-    const float fg = S - p * Sb;
-    if (fg > s.T) {
-        const float rest = 1.0f - p;
-        // A prior of exactly 1 leaves no foreground to turn into background (the
-        // quotient would be infinite or NaN and poison the table): no change then.
-        if (rest != 0.0f) {
-            for (int k = 0; k < lead; ++k) {
-                const float num = w[k] - p * wb[k];
-                wb[k] = num / rest;
-            }
-            if (s.flip_prior) p = 1.0f - p;
-        }
-    }
+    float S, Sb;
+    OrderedSums(w, wb, lead, S, Sb);
+    Settle(w, wb, lead, S, S - p * Sb, p, trained, s);
     prior = p;
 }
 
@@ -365,25 +378,11 @@ LearnColourWide(const Table<3> &t, const uint8_t *u, bool background, float &pri
     const float margin = 1e-5f * (S + _mm512_reduce_add_ps(_mm512_abs_ps(Bl)));
     float fg = S - p * Sb_quick;
     if (!(std::fabs(fg - s.T) > margin) || (!trained && !(std::fabs(S - s.T) > margin))) {
-        float Sb = 0.0f;
-        S = 0.0f;
-        for (int k = 0; k < lead; ++k) {
-            S = S + w[k];
-            Sb = Sb + wb[k];
-        }
+        float Sb;
+        OrderedSums(w, wb, lead, S, Sb);
         fg = S - p * Sb;
     }
-    if (S > s.T) trained = 1;
-    if (fg > s.T) {
-        const float rest = 1.0f - p;
-        if (rest != 0.0f) {
-            for (int k = 0; k < lead; ++k) {
-                const float num = w[k] - p * wb[k];
-                wb[k] = num / rest;
-            }
-            if (s.flip_prior) p = 1.0f - p;
-        }
-    }
+    Settle(w, wb, lead, S, fg, p, trained, s);
     prior = p;
     return true;
 }
