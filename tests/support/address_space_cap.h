@@ -61,6 +61,8 @@ class AddressSpaceCap {
   public:
     explicit AddressSpaceCap(size_t headroom) {
         StartThreadPool();
+        // The library serves large blocks from the heap; here each is mapped again.
+        mallopt(M_MMAP_MAX, 65536);
         mallopt(M_MMAP_THRESHOLD, 64 * 1024);
         const size_t now = MappedBytes();
         if (now == 0 || getrlimit(RLIMIT_AS, &saved_) != 0) return;
