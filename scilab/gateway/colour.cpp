@@ -15,6 +15,7 @@
 #include "colour.hpp"
 #include "pixel_loops.hpp"
 #include "simd_kernels.hpp"
+#include "src/ycbcr.hpp"
 
 using namespace talmo_user;
 
@@ -243,49 +244,9 @@ TALMO_GATEWAY(sci_hsv2rgb) {
 }
 
 // ---------------------------------------------------------------------------
-// YCbCr, BT.601 studio range as MATLAB defines it: Y in [16, 235], Cb and Cr in
-// [16, 240] for uint8 (x 257 for uint16, / 255 for double).
+// YCbCr (src/ycbcr.hpp).
 
 namespace {
-
-// The forward matrix for R, G, B in [0, 255], and its offset.
-constexpr double kYcc[3][3] = {{65.481, 128.553, 24.966}, {-37.797, -74.203, 112.0}, {112.0, -93.786, -18.214}};
-constexpr double kYccOffset[3] = {16, 128, 128};
-
-// out = T * in + offset, per class: the matrix and offset as MATLAB scales them.
-struct Affine {
-    double t[3][3];
-    double offset[3];
-};
-
-Affine Forward(PixelClass cls) {
-    // uint8: T / 255, offset; uint16: T * 257 / 65535, offset * 257; double: T / 255, offset / 255
-    const double ts = cls == kUInt16 ? 257.0 / 65535.0 : 1.0 / 255.0;
-    const double os = cls == kUInt16 ? 257.0 : cls == kUInt8 ? 1.0 : 1.0 / 255.0;
-    Affine a;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) a.t[i][j] = kYcc[i][j] * ts;
-        a.offset[i] = kYccOffset[i] * os;
-    }
-    return a;
-}
-
-Affine Inverse(PixelClass cls) {
-    // inv(T) scaled back: x 255 (uint8 and double), x 65535 / 257 (uint16); the
-    // offset is -inv(T) * offset in the input's scale.
-    cv::Matx33d t(&kYcc[0][0]);
-    const cv::Matx33d inv = t.inv(cv::DECOMP_LU);
-    const double ts = cls == kUInt16 ? 65535.0 / 257.0 : 255.0;
-    const double os = cls == kUInt16 ? 257.0 : cls == kUInt8 ? 1.0 : 1.0 / 255.0;
-    Affine a;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) a.t[i][j] = inv(i, j) * ts;
-        a.offset[i] = 0;
-    }
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) a.offset[i] -= a.t[i][j] * kYccOffset[j] * os;
-    return a;
-}
 
 // Integer results rounded (halves away from zero) and saturated; double
 // results of the inverse clipped to [0, 1] as MATLAB does, the forward ones kept.
@@ -312,10 +273,25 @@ int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, 
             return STATUS_ERROR;
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, pl.cls, 1, out, dst)) return STATUS_ERROR;
-        const Affine a = forward ? Forward(pl.cls) : Inverse(pl.cls);
+        const YccScale scale =
+            pl.cls == kUInt8 ? YccScale::UInt8 : pl.cls == kUInt16 ? YccScale::UInt16 : YccScale::Double;
+        const Affine a = forward ? YccForward(scale) : YccInverse(scale);
         const Kernels &k = Simd();
         switch (pl.cls) {
-            case kUInt8: ApplyAffine<uint8_t>(pl, dst, a, k.affine_u8); break;
+            case kUInt8: {
+                // int32 fixed point: the same bytes as affine_u8, in a fraction of the time.
+                const FixedAffine f = FixedAffineOf(a.t, a.offset);
+                ParallelRuns(pl.n, [&](size_t b, size_t e) {
+                    const uint8_t *src[3];
+                    uint8_t *o[3];
+                    for (int c = 0; c < 3; ++c) {
+                        src[c] = static_cast<const uint8_t *>(pl.p[c]) + b;
+                        o[c] = static_cast<uint8_t *>(dst[c]) + b;
+                    }
+                    k.affine_u8_fixed(src, o, f, e - b);
+                });
+                break;
+            }
             case kUInt16: ApplyAffine<uint16_t>(pl, dst, a, k.affine_u16); break;
             default: ApplyAffine<double>(pl, dst, a, k.affine_f64, !forward); break;
         }

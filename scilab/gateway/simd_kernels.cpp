@@ -1,5 +1,7 @@
 #include "simd_kernels.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +26,43 @@ const Kernels &Simd() {
         return baseline::kKernels;
     }();
     return chosen;
+}
+
+// The largest shift whose sums cannot leave int32 for any uint8 input; the
+// window is the largest error of the rounded weights over the input cube (the
+// error is linear in the samples: largest at a corner) and two units more,
+// which covers the double kernel's own rounding (far below one unit).
+FixedAffine FixedAffineOf(const double t[3][3], const double offset[3]) {
+    FixedAffine f;
+    for (int c = 0; c < 3; ++c) {
+        for (int j = 0; j < 3; ++j) f.t[c][j] = t[c][j];
+        f.offset[c] = offset[c];
+    }
+    for (int shift = 24;; --shift) {
+        const double scale = std::ldexp(1.0, shift);
+        bool fits = true;
+        double worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            double bound = 0, hi = 0, lo = 0;
+            for (int j = 0; j < 3; ++j) {
+                const double exact = t[c][j] * scale, w = std::nearbyint(exact), d = w - exact;
+                bound += std::fabs(w) * 255;
+                hi += std::max(d, 0.0) * 255;
+                lo += std::min(d, 0.0) * 255;
+                f.w[c][j] = int32_t(std::clamp(w, -1e9, 1e9));
+            }
+            const double exact = (offset[c] + 0.5) * scale, o = std::nearbyint(exact), d = o - exact;
+            bound += std::fabs(o);
+            f.o[c] = int32_t(std::clamp(o, -1e9, 1e9));
+            fits = fits && bound < 2147483647.0;
+            worst = std::max({worst, hi + d, -(lo + d)});
+        }
+        if (fits || shift == 0) {
+            f.shift = shift;
+            f.window = uint32_t(std::min(std::ceil(worst), 1e9)) + 2;
+            return f;
+        }
+    }
 }
 
 }  // namespace talmo_user

@@ -20,6 +20,22 @@ namespace talmo_user {
 template <typename T>
 using Combine = void (*)(const T *const *src, const double *w, int taps, T *dst, double *acc, size_t n);
 
+// A three-plane affine map on uint8 (out_c = t[c] . x + offset[c], rounded
+// halves away from zero and saturated) in int32 fixed point: p = w[c] . x + o[c]
+// is (t[c] . x + offset[c] + 0.5) * 2^shift within `window` units, so its floor
+// (p >> shift) is the rounded result except where p lies within `window` of a
+// multiple of 2^shift; those pixels are computed again in double (t, offset),
+// which is what the double kernel gives for every pixel.
+struct FixedAffine {
+    double t[3][3];
+    double offset[3];
+    int32_t w[3][3];
+    int32_t o[3];
+    int shift;
+    uint32_t window;
+};
+FixedAffine FixedAffineOf(const double t[3][3], const double offset[3]);
+
 struct Kernels {
     const char *name;
     Combine<uint8_t> u8;
@@ -42,6 +58,8 @@ struct Kernels {
                        const double offset[3], size_t n);
     void (*affine_f64)(const double *const in[3], double *const out[3], const double t[3][3],
                        const double offset[3], bool clip, size_t n);
+    // affine_u8's results through FixedAffine
+    void (*affine_u8_fixed)(const uint8_t *const in[3], uint8_t *const out[3], const FixedAffine &f, size_t n);
     // rgb2hsv of planes scaled to [0, 1] (uint8 / 255, uint16 / 65535)
     void (*hsv_u8)(const uint8_t *const in[3], double *const out[3], size_t n);
     void (*hsv_u16)(const uint16_t *const in[3], double *const out[3], size_t n);
