@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -114,6 +115,34 @@ Taps Contributions(int in_length, int out_length, double scale, const Method &m,
     }
     t.start.push_back(int(t.index.size()));
     return t;
+}
+
+// The taps of the last few dimensions resized, kept per thread: the same
+// sizes come again and again (a video's frames), and the weights cost a
+// kernel evaluation per tap.
+const Taps &CachedContributions(int in_length, int out_length, double scale, const Method &m, bool antialias) {
+    struct Entry {
+        int in_length = -1, out_length = -1;
+        double scale = 0;
+        const Method *m = nullptr;
+        bool antialias = false;
+        Taps taps;
+    };
+    thread_local Entry cache[4];
+    thread_local int next = 0;
+    for (Entry &e : cache)
+        if (e.in_length == in_length && e.out_length == out_length && e.scale == scale && e.m == &m &&
+            e.antialias == antialias)
+            return e.taps;
+    Entry &e = cache[next];
+    next = (next + 1) % 4;
+    e.taps = Contributions(in_length, out_length, scale, m, antialias);
+    e.in_length = in_length;
+    e.out_length = out_length;
+    e.scale = scale;
+    e.m = &m;
+    e.antialias = antialias;
+    return e.taps;
 }
 
 // One pass as whole lines: `lines` lines of L contiguous samples per plane in,
@@ -272,6 +301,188 @@ struct Plan {
     bool antialias;
 };
 
+// ---- uint8 with integer taps
+//
+// Where every weight of a dimension is k / 2^shift (halving: bilinear's
+// 1/8 3/8 3/8 1/8, box's 1/2 1/2, ...), the double sum of the general path is
+// exactly S / 2^shift with S = sum of k * sample: each product and each partial
+// sum is a multiple of 2^-shift far below 2^53, so no rounding happens in any
+// order.  The general path's rounding, trunc(S / 2^shift + 0.5) saturated to
+// 0..255, is then floor((S + 2^(shift - 1)) / 2^shift) saturated: the two agree
+// where S / 2^shift + 0.5 >= 0, and below it both saturate to 0.  So the
+// integer sums give the same bytes, pass after pass.
+
+// The taps of one dimension as integers k over one power of two, when they
+// are such and every sum of uint8 samples fits the kernels' 16 bits.
+struct IntTaps {
+    std::vector<int8_t> k;
+    int shift = 0;
+    int most = 0;  // the largest count of taps of an output
+};
+
+bool IntegerTaps(const Taps &t, IntTaps *it) {
+    for (int shift = 0; shift <= 7; ++shift) {
+        const double f = std::ldexp(1.0, shift);
+        bool exact = true;
+        for (double w : t.weight) {
+            const double v = w * f;  // exact: a power of two
+            if (!(v == std::floor(v) && std::fabs(v) <= 127)) {
+                exact = false;
+                break;
+            }
+        }
+        if (!exact) continue;
+        it->shift = shift;
+        it->k.resize(t.weight.size());
+        for (size_t q = 0; q < t.weight.size(); ++q) it->k[q] = int8_t(t.weight[q] * f);
+        it->most = 0;
+        for (size_t i = 0; i + 1 < t.start.size(); ++i) {
+            int total = 0;
+            for (int q = t.start[i]; q < t.start[i + 1]; ++q) total += std::abs(int(it->k[q]));
+            if (total * 255 + ((1 << shift) >> 1) > 32767) return false;
+            it->most = std::max(it->most, t.start[i + 1] - t.start[i]);
+        }
+        return it->most <= kMaxIntTaps;
+    }
+    return false;
+}
+
+// Dimension 1 halved: the outputs i whose taps are the same weights on
+// in[2i + offset + q] (all but a few at the borders) run through the halving
+// kernel; the others one by one.
+struct Halving {
+    struct Run {
+        int begin, end;
+    };
+    std::vector<Run> runs;
+    int offset = 0, taps = 0;
+    const int8_t *k = nullptr;
+    // the others: output, then kMaxIntTaps indices and weights (unused ones 0)
+    struct Other {
+        int i;
+        int index[kMaxIntTaps];
+        int k[kMaxIntTaps];
+    };
+    std::vector<Other> others;
+};
+
+bool HalvingOf(const Taps &t, const IntTaps &it, Halving *h) {
+    const int n = int(t.start.size()) - 1, mid = n / 2;
+    h->taps = t.start[mid + 1] - t.start[mid];
+    h->offset = t.index[t.start[mid]] - 2 * mid;
+    h->k = it.k.data() + t.start[mid];
+    for (int i = 0; i < n; ++i) {
+        bool uniform = t.start[i + 1] - t.start[i] == h->taps;
+        for (int q = 0; uniform && q < h->taps; ++q)
+            uniform = t.index[t.start[i] + q] == 2 * i + h->offset + q && it.k[t.start[i] + q] == h->k[q];
+        if (uniform) {
+            if (h->runs.empty() || h->runs.back().end != i) h->runs.push_back({i, i + 1});
+            else h->runs.back().end = i + 1;
+            continue;
+        }
+        Halving::Other o{i, {}, {}};
+        for (int q = t.start[i]; q < t.start[i + 1]; ++q) {
+            o.index[q - t.start[i]] = t.index[q];
+            o.k[q - t.start[i]] = it.k[q];
+        }
+        h->others.push_back(o);
+    }
+    // one by one is slow: only a few such outputs
+    return h->others.size() <= 32;
+}
+
+bool IntegerResizeAsked() {
+    // TALMO_RESIZE=general keeps every image on the double path (the tests
+    // compare the two).
+    const char *asked = std::getenv("TALMO_RESIZE");
+    return !(asked && std::strcmp(asked, "general") == 0);
+}
+
+// Both passes on uint8 planes with integer taps, fused per stripe of output
+// columns so that the intermediate stays in the cache, the stripes shared
+// among OpenCV's threads.  False (nothing written) when the taps do not allow it.
+bool IntegerResize(const uint8_t *in, uint8_t *out, const Plan &p, const Taps *rows, const Taps *cols) {
+    IntTaps ir, ic;
+    Halving hv;
+    if (rows && !(IntegerTaps(*rows, &ir) && HalvingOf(*rows, ir, &hv))) return false;
+    if (cols && !IntegerTaps(*cols, &ic)) return false;
+    const Kernels &kern = Simd();
+    const int H = p.H, W = p.W, Ho = p.Ho, Wo = p.Wo;
+    // Dimension 1 of one column, H samples into Ho.
+    // (The kernel's runs first: the few others then find their samples in
+    // the cache.)
+    auto column = [&](const uint8_t *src, uint8_t *dst) {
+        for (const Halving::Run &r : hv.runs)
+            kern.halve_u8(src + 2 * r.begin + hv.offset, hv.k, hv.taps, ir.shift, dst + r.begin,
+                          size_t(r.end - r.begin));
+        for (const Halving::Other &o : hv.others) {
+            int v = 0;
+            for (int q = 0; q < kMaxIntTaps; ++q) v += o.k[q] * src[o.index[q]];
+            v = (v + ((1 << ir.shift) >> 1)) >> ir.shift;
+            dst[o.i] = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+        }
+    };
+    // Dimension 2 of output column j: lines of L samples from `plane`, their
+    // column c at plane + (c - first) * L.
+    auto line = [&](const uint8_t *plane, int first, size_t L, int j, uint8_t *dst) {
+        const uint8_t *src[kMaxIntTaps];
+        const int b = cols->start[j], taps = cols->start[j + 1] - b;
+        for (int q = 0; q < taps; ++q) src[q] = plane + size_t(cols->index[b + q] - first) * L;
+        kern.lines_u8(src, ic.k.data() + b, taps, ic.shift, dst, L);
+    };
+    // Output columns in stripes: about four per thread, at least 16 columns.
+    const int threads = std::max(1, cv::getNumThreads());
+    const bool small = size_t(Ho) * Wo * p.planes < (size_t(1) << 16);
+    const int per_plane = small ? 1 : std::max(1, (4 * threads + p.planes - 1) / p.planes);
+    const int width = std::max(16, (Wo + per_plane - 1) / per_plane);
+    const int stripes = (Wo + width - 1) / width;
+    auto stripe = [&](int task) {
+        const size_t pl = size_t(task / stripes);
+        const int j0 = (task % stripes) * width, j1 = std::min(Wo, j0 + width);
+        const uint8_t *plane = in + pl * H * W;
+        uint8_t *dst = out + pl * Ho * Wo;
+        if (!cols) {
+            for (int j = j0; j < j1; ++j) column(plane + size_t(j) * H, dst + size_t(j) * Ho);
+        } else if (!rows) {
+            for (int j = j0; j < j1; ++j) line(plane, 0, H, j, dst + size_t(j) * Ho);
+        } else if (p.scale[0] <= p.scale[1]) {
+            // dimension 1 first: the input columns this stripe reads, each
+            // halved once into the stripe's buffer
+            int first = W, last = -1;
+            for (int q = cols->start[j0]; q < cols->start[j1]; ++q) {
+                first = std::min(first, cols->index[q]);
+                last = std::max(last, cols->index[q]);
+            }
+            const int span = last - first + 1;
+            StripeBuffers &buf = StripeBuffers::Mine(size_t(span) * (Ho + 1));
+            uint8_t *mid = buf.data(), *needed = mid + size_t(span) * Ho;
+            std::memset(needed, 0, span);
+            for (int q = cols->start[j0]; q < cols->start[j1]; ++q) needed[cols->index[q] - first] = 1;
+            for (int c = 0; c < span; ++c)
+                if (needed[c]) column(plane + size_t(first + c) * H, mid + size_t(c) * Ho);
+            for (int j = j0; j < j1; ++j) line(mid, first, Ho, j, dst + size_t(j) * Ho);
+            buf.Release();
+        } else {
+            // dimension 2 first: each output column's line, then halved
+            StripeBuffers &buf = StripeBuffers::Mine(H);
+            for (int j = j0; j < j1; ++j) {
+                line(plane, 0, H, j, buf.data());
+                column(buf.data(), dst + size_t(j) * Ho);
+            }
+            buf.Release();
+        }
+    };
+    const int tasks = p.planes * stripes;
+    if (small) {
+        for (int k = 0; k < tasks; ++k) stripe(k);
+    } else {
+        cv::parallel_for_(cv::Range(0, tasks), [&](const cv::Range &r) {
+            for (int k = r.start; k < r.end; ++k) stripe(k);
+        });
+    }
+    return true;
+}
+
 // Both passes, the smaller scale first; a dimension that keeps its size at a
 // scale of 1 is left as it is.  Along dimension 2 the column-major planes are
 // already lines (columns); along dimension 1 stripes of columns are transposed
@@ -284,8 +495,9 @@ void Resize(const T *in, T *out, const Plan &p) {
         std::memcpy(out, in, sizeof(T) * size_t(p.H) * p.W * p.planes);
         return;
     }
-    const Taps rows = do_rows ? Contributions(p.H, p.Ho, p.scale[0], *p.method, p.antialias) : Taps();
-    const Taps cols = do_cols ? Contributions(p.W, p.Wo, p.scale[1], *p.method, p.antialias) : Taps();
+    const Taps none;
+    const Taps &rows = do_rows ? CachedContributions(p.H, p.Ho, p.scale[0], *p.method, p.antialias) : none;
+    const Taps &cols = do_cols ? CachedContributions(p.W, p.Wo, p.scale[1], *p.method, p.antialias) : none;
     if (p.method->nearest) {
         // Identity where a dimension is left alone.
         std::vector<int> all_cols;
@@ -296,6 +508,10 @@ void Resize(const T *in, T *out, const Plan &p) {
         return Nearest(in, p.H, p.W, p.planes, out, p.Ho, p.Wo, do_rows ? rows.index.data() : nullptr,
                        do_cols ? cols.index.data() : all_cols.data());
     }
+    if constexpr (std::is_same<T, uint8_t>::value)
+        if (IntegerResizeAsked() &&
+            IntegerResize(in, out, p, do_rows ? &rows : nullptr, do_cols ? &cols : nullptr))
+            return;
     // Dimension 1 on column-major H x W planes into column-major Ho x W ones.
     auto dim1 = [&](const T *src, int W, T *dst) { CombineColumns(src, p.H, W, p.planes, dst, p.Ho, rows); };
     auto dim2 = [&](const T *src, int H, T *dst) { CombineLines(src, size_t(H), p.W, p.planes, dst, p.Wo, cols); };
