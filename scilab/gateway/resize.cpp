@@ -120,13 +120,14 @@ Taps Contributions(int in_length, int out_length, double scale, const Method &m,
 // The taps of the last few dimensions resized, kept per thread: the same
 // sizes come again and again (a video's frames), and the weights cost a
 // kernel evaluation per tap.
-const Taps &CachedContributions(int in_length, int out_length, double scale, const Method &m, bool antialias) {
+std::shared_ptr<const Taps> CachedContributions(int in_length, int out_length, double scale, const Method &m,
+                                               bool antialias) {
     struct Entry {
         int in_length = -1, out_length = -1;
         double scale = 0;
         const Method *m = nullptr;
         bool antialias = false;
-        Taps taps;
+        std::shared_ptr<const Taps> taps;
     };
     thread_local Entry cache[4];
     thread_local int next = 0;
@@ -136,7 +137,7 @@ const Taps &CachedContributions(int in_length, int out_length, double scale, con
             return e.taps;
     Entry &e = cache[next];
     next = (next + 1) % 4;
-    e.taps = Contributions(in_length, out_length, scale, m, antialias);
+    e.taps = std::make_shared<const Taps>(Contributions(in_length, out_length, scale, m, antialias));
     e.in_length = in_length;
     e.out_length = out_length;
     e.scale = scale;
@@ -495,9 +496,10 @@ void Resize(const T *in, T *out, const Plan &p) {
         std::memcpy(out, in, sizeof(T) * size_t(p.H) * p.W * p.planes);
         return;
     }
-    const Taps none;
-    const Taps &rows = do_rows ? CachedContributions(p.H, p.Ho, p.scale[0], *p.method, p.antialias) : none;
-    const Taps &cols = do_cols ? CachedContributions(p.W, p.Wo, p.scale[1], *p.method, p.antialias) : none;
+    const auto none = std::make_shared<const Taps>();
+    const auto rows_kept = do_rows ? CachedContributions(p.H, p.Ho, p.scale[0], *p.method, p.antialias) : none;
+    const auto cols_kept = do_cols ? CachedContributions(p.W, p.Wo, p.scale[1], *p.method, p.antialias) : none;
+    const Taps &rows = *rows_kept, &cols = *cols_kept;
     if (p.method->nearest) {
         // Identity where a dimension is left alone.
         std::vector<int> all_cols;

@@ -154,6 +154,34 @@ assert_checkequal(r(:, :, 2), imresize(big(:, :, 2), 0.5));
 // each plane alone (below the parallel size) gives the same as within the image
 assert_checkequal(r(:, :, 3), imresize(big(:, :, 3), 0.5));
 
+// ---- uint8 images whose weights are all k / 2^n (halving, a quarter) take
+// integer sums: the same bytes as the double path (TALMO_RESIZE=general),
+// over sizes around the kernels' 32-sample blocks, each dimension alone and
+// both in either order, random samples and the extremes 0 and 255 (booleans
+// are resized as uint8; the other classes always take the double path)
+sizes = [1 1 1; 2 3 1; 5 4 3; 7 9 1; 16 33 1; 63 64 1; 65 66 3; 67 130 1; 131 67 1; 130 2 1; 600 501 3];
+for k = 1:size(sizes, 1)
+    h = sizes(k, 1); w = sizes(k, 2);
+    random = uint8(grand(h, w, sizes(k, 3), "uin", 0, 255));
+    extremes = uint8(255 * grand(h, w, sizes(k, 3), "uin", 0, 1));
+    targets = list(0.5, [ceil(h / 2) w], [h ceil(w / 2)], [ceil(h / 2) 2 * w], [ceil(h / 2) ceil(w / 4)], [h 2 * w]);
+    for m = ["bilinear" "box" "triangle" "bicubic" "noaa"]
+        for t = 1:size(targets)
+            for im = list(random, extremes, extremes == uint8(255))
+                if m == "noaa" then
+                    args = list(targets(t), "bilinear", "Antialiasing", %f);
+                else
+                    args = list(targets(t), m);
+                end
+                setenv("TALMO_RESIZE", "general");
+                expected = imresize(im, args(:));
+                setenv("TALMO_RESIZE", "");
+                assert_checkequal(imresize(im, args(:)), expected);
+            end
+        end
+    end
+end
+
 // ---- errors
 errors = [
     "imresize(uint32(grey), 2)"          "imresize: Wrong type for input argument #1: A uint8, uint16, int8, int16, int32, double or boolean image expected."
