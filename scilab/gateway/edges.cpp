@@ -140,11 +140,18 @@ TALMO_GATEWAY(sci_edge) {
             return STATUS_OK;
         }
         double used[2] = {threshold, threshold};
-        const cv::Mat m = ToMat(im);
-        if (canny) {
+        if (canny && CannyTransposedExact(CvDepth(im.cls))) {
+            // Scilab keeps the image column by column, which is its transpose
+            // row by row: Canny runs on it as it lies, and the edges come out
+            // in Scilab's order too.
+            const cv::Mat e = CannyEdgesTransposed(PlaneView(im, 0), low, high, sigma, used);
+            if (!PutMaskTransposed(env, fname, e, &out[0], kCannyEdge - 1)) return STATUS_ERROR;
+        } else if (canny) {
+            const cv::Mat m = ToMat(im);
             const cv::Mat e = CannyEdges(m, low, high, sigma, used);
             if (!PutMask(env, fname, e, &out[0], kCannyEdge - 1)) return STATUS_ERROR;
         } else {
+            const cv::Mat m = ToMat(im);
             const cv::Mat e = GradientEdges(m, method == "sobel" ? GradientKernel::Sobel : GradientKernel::Prewitt,
                                             threshold, direction, thinning, used);
             if (!PutMat(env, fname, e, kLogical, &out[0])) return STATUS_ERROR;

@@ -18,11 +18,13 @@ const Kernels &Simd() {
         // every version; the results must not differ).
         const char *asked = std::getenv("TALMO_SIMD");
         if (asked && std::strcmp(asked, "baseline") == 0) return baseline::kKernels;
-        if (asked && std::strcmp(asked, "avx2") == 0 && __builtin_cpu_supports("avx2")) return avx2::kKernels;
+        // (the avx2 build also fuses multiply-adds)
+        const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+        if (asked && std::strcmp(asked, "avx2") == 0 && avx2) return avx2::kKernels;
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
             return avx512::kKernels;
-        if (__builtin_cpu_supports("avx2")) return avx2::kKernels;
+        if (avx2) return avx2::kKernels;
         return baseline::kKernels;
     }();
     return chosen;

@@ -91,6 +91,11 @@ struct Kernels {
     // src[q][i] (whole lines).
     void (*halve_u8)(const uint8_t *in, const int8_t *k, int taps, int shift, uint8_t *out, size_t n);
     void (*lines_u8)(const uint8_t *const *src, const int8_t *k, int taps, int shift, uint8_t *out, size_t n);
+    // oa[i] = the sum over t < taps of ka[t] a[t][i], and ob[i] likewise,
+    // each a chain of fused multiply-adds from +0 in the order of t (exact
+    // only where the processor fuses them; elsewhere a slow library call).
+    void (*fused_taps_f32)(const float *const *a, const float *ka, const float *const *b, const float *kb,
+                           int taps, float *oa, float *ob, size_t n);
 };
 constexpr int kMaxIntTaps = 8;
 constexpr uint8_t kSuppressWeak = 1, kSuppressStrong = 3;

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -43,24 +44,20 @@ void ForRowStripes(int rows, int cols, Body body, int min_rows = 1) {
 }
 
 // Rows of an image as stored, on MATLAB's unit scale as im2single makes it:
-// a table of every stored value for the integer classes, the value itself
-// for a logical (CV_32S of 0/1).
+// each stored value over the class's largest, divided in single precision
+// (as a table of them would hold it), the value itself for a logical (CV_32S
+// of 0/1).
 class UnitRows {
 public:
-    explicit UnitRows(int depth) : depth_(depth) {
-        const int levels = depth == CV_8U ? 256 : depth == CV_32S ? 0 : 65536;
-        const double top = depth == CV_8U ? 255.0 : 65535.0;
-        table_.resize(size_t(levels));
-        for (int v = 0; v < levels; ++v) table_[size_t(v)] = float(v) / float(top);
-    }
+    explicit UnitRows(int depth) : depth_(depth) {}
     // Rows [r0, r1) of im into the first rows of out (CV_32F).
     void operator()(const cv::Mat &im, int r0, int r1, cv::Mat &out) const {
         for (int r = r0; r < r1; ++r) {
             float *dst = out.ptr<float>(r - r0);
             switch (depth_) {
-                case CV_8U: Row(im.ptr<uint8_t>(r), 0, im.cols, dst); break;
-                case CV_16U: Row(im.ptr<uint16_t>(r), 0, im.cols, dst); break;
-                case CV_16S: Row(im.ptr<int16_t>(r), 32768, im.cols, dst); break;
+                case CV_8U: Row(im.ptr<uint8_t>(r), 0, 255.0f, im.cols, dst); break;
+                case CV_16U: Row(im.ptr<uint16_t>(r), 0, 65535.0f, im.cols, dst); break;
+                case CV_16S: Row(im.ptr<int16_t>(r), 32768, 65535.0f, im.cols, dst); break;
                 default: {
                     const int32_t *src = im.ptr<int32_t>(r);
                     for (int c = 0; c < im.cols; ++c) dst[c] = float(src[c]);
@@ -71,11 +68,10 @@ public:
 
 private:
     template <typename In>
-    void Row(const In *src, int offset, int n, float *dst) const {
-        for (int c = 0; c < n; ++c) dst[c] = table_[size_t(int(src[c]) + offset)];
+    static void Row(const In *src, int offset, float top, int n, float *dst) {
+        for (int c = 0; c < n; ++c) dst[c] = float(int(src[c]) + offset) / top;
     }
     int depth_;
-    std::vector<float> table_;
 };
 
 // --- gradient operators ------------------------------------------------------
@@ -219,21 +215,45 @@ inline void SuppressRow(const double *up, const double *mid, const double *down,
     Simd().suppress_f64(up, mid, down, x, y, n, low, high, w);
 }
 
+// MATLAB's kernels in T, reversed for correlation with MATLAB's convolution
+// of an even-length kernel, and their anchor, where conv2's "same" part puts it.
+struct CannyTaps {
+    cv::Mat gauss_r, deriv_r;
+    int taps, anchor;
+};
 template <typename T>
-cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, double used[2]) {
-    const int m = a.rows, n = a.cols;
-    const int type = cv::DataType<T>::type;
+CannyTaps ReversedTaps(double sigma) {
     cv::Mat gauss64, deriv64, gauss, deriv;
     CannyKernels(sigma, &gauss64, &deriv64);
     gauss64.convertTo(gauss, cv::DataType<T>::type);
     deriv64.convertTo(deriv, cv::DataType<T>::type);
-    // Correlation with MATLAB's convolution of an even-length kernel: the
-    // kernel reversed, anchored where conv2's "same" part puts it.
-    cv::Mat gauss_r, deriv_r;
-    cv::flip(gauss, gauss_r, 1);
-    cv::flip(deriv, deriv_r, 1);
-    const int taps = gauss.cols;
-    const cv::Point anchor(taps - 1 - taps / 2, taps - 1 - taps / 2);
+    CannyTaps k;
+    cv::flip(gauss, k.gauss_r, 1);
+    cv::flip(deriv, k.deriv_r, 1);
+    k.taps = gauss.cols;
+    k.anchor = k.taps - 1 - k.taps / 2;
+    return k;
+}
+
+// The gradient's magnitude as MATLAB takes it (hypot's care for overflow is
+// not needed here; the sum of squares in double keeps its rounding).
+template <typename T>
+void MagnitudeRow(const T *x, const T *y, T *g, int n) {
+    for (int c = 0; c < n; ++c) g[c] = T(std::sqrt(double(x[c]) * double(x[c]) + double(y[c]) * double(y[c])));
+}
+
+template <typename T>
+cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, double low, double high,
+                    double used[2], bool transposed = false);
+
+template <typename T>
+cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, double used[2]) {
+    const int m = a.rows, n = a.cols;
+    const int type = cv::DataType<T>::type;
+    const CannyTaps k = ReversedTaps<T>(sigma);
+    const cv::Mat &gauss_r = k.gauss_r, &deriv_r = k.deriv_r;
+    const int taps = k.taps;
+    const cv::Point anchor(k.anchor, k.anchor);
 
     // The smoothed gradient (across the columns for x, down the rows for y)
     // and its magnitude, stripe by stripe.  Each stripe's filters read the
@@ -263,12 +283,7 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
             cv::sepFilter2D(src, x, type, deriv_r, gauss_r.t(), anchor, 0, cv::BORDER_REPLICATE);
             cv::sepFilter2D(src, y, type, gauss_r, deriv_r.t(), anchor, 0, cv::BORDER_REPLICATE);
             for (int r = r0; r < r1; ++r) {
-                const T *xr = gx.ptr<T>(r), *yr = gy.ptr<T>(r);
-                T *g = mag.ptr<T>(r);
-                // hypot's care for overflow is not needed here; the sum of
-                // squares in double keeps its rounding
-                for (int c = 0; c < n; ++c)
-                    g[c] = T(std::sqrt(double(xr[c]) * double(xr[c]) + double(yr[c]) * double(yr[c])));
+                MagnitudeRow(gx.ptr<T>(r), gy.ptr<T>(r), mag.ptr<T>(r), n);
                 double top = 0;
                 cv::minMaxLoc(mag.row(r), nullptr, &top);
                 row_max[size_t(r)] = T(top);
@@ -276,6 +291,17 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
         }
     }, stripes);
     const T top = m > 0 ? *std::max_element(row_max.begin(), row_max.end()) : T(0);
+    return FollowEdges<T>(gx, gy, mag, top, low, high, used);
+}
+
+// The rest of Canny from the gradient (gx across the columns, gy down the
+// rows), its magnitude and the largest magnitude: normalisation, thresholds,
+// suppression and hysteresis, on whichever rows and columns these are laid
+// out (`transposed`: the image's rows are the columns here).
+template <typename T>
+cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, double low, double high,
+                    double used[2], bool transposed) {
+    const int m = mag.rows, n = mag.cols;
 
     // Normalised, and (for the default pair) counted in 64 bins over [0, 1]
     // as imhist makes them.
@@ -317,7 +343,10 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     if (count) {
         // high where 70% of the pixels lie below (the bin number over 64, as
         // MATLAB takes it)
-        const double limit = 0.7 * double(m) * double(n);
+        // (the image's rows first either way: the product rounds differently
+        // in the other order, and a count right at the limit would tip)
+        const double rows = transposed ? n : m, cols = transposed ? m : n;
+        const double limit = 0.7 * rows * cols;
         double run = 0;
         int k = 0;
         while (k < 63 && run + double(counts[size_t(k)]) <= limit) run += double(counts[size_t(k++)]);
@@ -356,6 +385,13 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
         for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
             uint8_t *w = map.ptr<uint8_t>(r);
             for (int c = 1; c < n - 1; ++c) {
+                // (eight at a time past those with no strong pixel: kStrong
+                // is the only value left with bit 1 set but kEdge, which the
+                // test below then passes over)
+                static_assert((kStrong & 2) && (kEdge & 2) && !(kWeak & 2) && !(kNone & 2), "the map's bits");
+                uint64_t eight;
+                while (c + 8 <= n - 1 && (std::memcpy(&eight, w + c, 8), (eight & 0x0202020202020202u) == 0)) c += 8;
+                if (c >= n - 1) break;
                 if (w[c] != kStrong) continue;
                 w[c] = kEdge;
                 stack.push_back(ptrdiff_t(r) * step + c);
@@ -389,7 +425,74 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
     return map;
 }
 
+// The same gradient as CannyEdgesT's for an integer or logical image, from
+// its transpose t, transposed: gx and gy of t's shape, and the magnitude.
+// The filters are the transpose of sepFilter2D's passes: its pass along the
+// image's rows runs down t's columns first, then its pass down the image's
+// columns along t's rows, each sum with sepFilter2D's own roundings (fused
+// multiply-adds in the order of the taps), so every value is the same float.
+float TransposedGradients(const cv::Mat &t, double sigma, cv::Mat *gx, cv::Mat *gy, cv::Mat *mag) {
+    const int m = t.rows, n = t.cols;
+    const CannyTaps k = ReversedTaps<float>(sigma);
+    const int taps = k.taps, anchor = k.anchor;
+    const float *gauss = k.gauss_r.ptr<float>(), *deriv = k.deriv_r.ptr<float>();
+    *gx = Scratch(m, n, CV_32F), *gy = Scratch(m, n, CV_32F), *mag = Scratch(m, n, CV_32F);
+    std::vector<float> row_max(static_cast<size_t>(m), 0.0f);
+    const UnitRows unit(t.depth());
+    const Kernels &simd = Simd();
+    const int stripes = FilterStripes(m, taps), per = (m + stripes - 1) / stripes;
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range &range) {
+        cv::Mat around;
+        // one row of each first pass, with the border the second pass reads
+        // (replicated) on either side
+        std::vector<float> u(size_t(n) + size_t(taps)), v(size_t(n) + size_t(taps));
+        std::vector<const float *> rows(static_cast<size_t>(taps)), us(rows.size()), vs(rows.size());
+        for (int i = 0; i < taps; ++i) us[size_t(i)] = u.data() + i, vs[size_t(i)] = v.data() + i;
+        for (int s = range.start; s < range.end; ++s) {
+            const int r0 = s * per, r1 = std::min(m, r0 + per);
+            if (r0 >= r1) continue;
+            const int b0 = std::max(0, r0 - anchor), b1 = std::min(m, r1 + taps - 1 - anchor);
+            around.create(b1 - b0, n, CV_32F);
+            unit(t, b0, b1, around);
+            for (int r = r0; r < r1; ++r) {
+                for (int i = 0; i < taps; ++i)
+                    rows[size_t(i)] = around.ptr<float>(std::min(std::max(r + i - anchor, 0), m - 1) - b0);
+                simd.fused_taps_f32(rows.data(), deriv, rows.data(), gauss, taps, u.data() + anchor,
+                                    v.data() + anchor, size_t(n));
+                for (int i = 0; i < anchor; ++i) u[size_t(i)] = u[size_t(anchor)], v[size_t(i)] = v[size_t(anchor)];
+                for (int i = anchor + n; i < n + taps - 1; ++i)
+                    u[size_t(i)] = u[size_t(anchor + n - 1)], v[size_t(i)] = v[size_t(anchor + n - 1)];
+                float *x = gx->ptr<float>(r), *y = gy->ptr<float>(r), *g = mag->ptr<float>(r);
+                simd.fused_taps_f32(us.data(), gauss, vs.data(), deriv, taps, x, y, size_t(n));
+                MagnitudeRow(x, y, g, n);
+                // (no NaN here: the samples are finite)
+                float top = 0;
+                for (int c = 0; c < n; ++c) top = g[c] > top ? g[c] : top;
+                row_max[size_t(r)] = top;
+            }
+        }
+    }, stripes);
+    return m > 0 ? *std::max_element(row_max.begin(), row_max.end()) : 0.0f;
+}
+
 }  // namespace
+
+bool CannyTransposedExact(int depth) {
+    // sepFilter2D fuses its float multiply-adds where OpenCV takes its AVX2
+    // code; elsewhere it rounds each product, and the transposed path would
+    // not be the same.
+    static const bool fused = cv::checkHardwareSupport(CV_CPU_AVX2) && cv::checkHardwareSupport(CV_CPU_FMA3);
+    return fused && depth != CV_64F;
+}
+
+cv::Mat CannyEdgesTransposed(const cv::Mat &t, double low, double high, double sigma, double used[2]) {
+    CV_Assert(CannyTransposedExact(t.depth()) && t.channels() == 1);
+    cv::Mat gx, gy, mag;
+    const float top = TransposedGradients(t, sigma, &gx, &gy, &mag);
+    // The suppression's tests are symmetric under transposition once x and y
+    // trade places: t's x is the image's y.
+    return FollowEdges<float>(gy, gx, mag, top, low, high, used, true);
+}
 
 void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv) {
     const int length = 8 * int(std::ceil(sigma));

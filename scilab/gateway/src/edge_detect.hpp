@@ -32,6 +32,14 @@ cv::Mat GradientEdges(const cv::Mat &im, GradientKernel kernel, double threshold
 constexpr uint8_t kCannyEdge = 2;
 cv::Mat CannyEdges(const cv::Mat &im, double low, double high, double sigma, double used[2]);
 
+// The same, from the image's transpose t (t's rows are the image's columns),
+// and the map transposed likewise, with the very same values: for an image
+// kept column by column this spares reordering it both ways.  Only where
+// CannyTransposedExact(depth) holds (not for CV_64F, and only where the
+// processor's arithmetic lets the filters match the other path's exactly).
+bool CannyTransposedExact(int depth);
+cv::Mat CannyEdgesTransposed(const cv::Mat &t, double low, double high, double sigma, double used[2]);
+
 // MATLAB's even-length smoothing and derivative kernels for sigma.
 void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv);
 
