@@ -314,20 +314,22 @@ struct Plan {
 // integer sums give the same bytes, pass after pass.
 
 // The taps of one dimension as integers k over one power of two, when they
-// are such and every sum of uint8 samples fits the kernels' 16 bits.
+// are such and every sum of uint8 samples fits the kernels' 16 bits or, wide,
+// their 32 bits.
 struct IntTaps {
-    std::vector<int8_t> k;
+    std::vector<int16_t> k;
     int shift = 0;
     int most = 0;  // the largest count of taps of an output
+    bool wide = false;
 };
 
 bool IntegerTaps(const Taps &t, IntTaps *it) {
-    for (int shift = 0; shift <= 7; ++shift) {
+    for (int shift = 0; shift <= 14; ++shift) {
         const double f = std::ldexp(1.0, shift);
         bool exact = true;
         for (double w : t.weight) {
             const double v = w * f;  // exact: a power of two
-            if (!(v == std::floor(v) && std::fabs(v) <= 127)) {
+            if (!(v == std::floor(v) && std::fabs(v) <= 32767)) {
                 exact = false;
                 break;
             }
@@ -335,12 +337,18 @@ bool IntegerTaps(const Taps &t, IntTaps *it) {
         if (!exact) continue;
         it->shift = shift;
         it->k.resize(t.weight.size());
-        for (size_t q = 0; q < t.weight.size(); ++q) it->k[q] = int8_t(t.weight[q] * f);
+        for (size_t q = 0; q < t.weight.size(); ++q) it->k[q] = int16_t(t.weight[q] * f);
         it->most = 0;
+        it->wide = false;
+        const int half = (1 << shift) >> 1;
         for (size_t i = 0; i + 1 < t.start.size(); ++i) {
-            int total = 0;
-            for (int q = t.start[i]; q < t.start[i + 1]; ++q) total += std::abs(int(it->k[q]));
-            if (total * 255 + ((1 << shift) >> 1) > 32767) return false;
+            int64_t total = 0;
+            for (int q = t.start[i]; q < t.start[i + 1]; ++q) {
+                total += std::abs(int(it->k[q]));
+                if (std::abs(int(it->k[q])) > 127) it->wide = true;
+            }
+            if (total * 255 + half > 32767) it->wide = true;
+            if (total * 255 + half >= (int64_t(1) << 31)) return false;
             it->most = std::max(it->most, t.start[i + 1] - t.start[i]);
         }
         return it->most <= kMaxIntTaps;
@@ -357,7 +365,7 @@ struct Halving {
     };
     std::vector<Run> runs;
     int offset = 0, taps = 0;
-    const int8_t *k = nullptr;
+    const int16_t *k = nullptr;
     // the others: output, then kMaxIntTaps indices and weights (unused ones 0)
     struct Other {
         int i;
@@ -414,7 +422,7 @@ bool IntegerResize(const uint8_t *in, uint8_t *out, const Plan &p, const Taps *r
     // the cache.)
     auto column = [&](const uint8_t *src, uint8_t *dst) {
         for (const Halving::Run &r : hv.runs)
-            kern.halve_u8(src + 2 * r.begin + hv.offset, hv.k, hv.taps, ir.shift, dst + r.begin,
+            kern.halve_u8(src + 2 * r.begin + hv.offset, hv.k, hv.taps, ir.shift, ir.wide, dst + r.begin,
                           size_t(r.end - r.begin));
         for (const Halving::Other &o : hv.others) {
             int v = 0;
@@ -429,7 +437,7 @@ bool IntegerResize(const uint8_t *in, uint8_t *out, const Plan &p, const Taps *r
         const uint8_t *src[kMaxIntTaps];
         const int b = cols->start[j], taps = cols->start[j + 1] - b;
         for (int q = 0; q < taps; ++q) src[q] = plane + size_t(cols->index[b + q] - first) * L;
-        kern.lines_u8(src, ic.k.data() + b, taps, ic.shift, dst, L);
+        kern.lines_u8(src, ic.k.data() + b, taps, ic.shift, ic.wide, dst, L);
     };
     // Output columns in stripes: about four per thread, at least 16 columns.
     const int threads = std::max(1, cv::getNumThreads());

@@ -84,13 +84,15 @@ struct Kernels {
                          float low, float high, uint8_t *w);
     void (*suppress_f64)(const double *up, const double *mid, const double *down, const double *x, const double *y,
                          int n, double low, double high, uint8_t *w);
-    // uint8 resizing with integer taps k (at most kMaxIntTaps of them, each
-    // within int8, sum |k| * 255 + 2^(shift - 1) within int16):
+    // uint8 resizing with integer taps k (at most kMaxIntTaps of them):
     // out[i] = (sum over q of k[q] * x(i, q) + 2^(shift - 1)) >> shift, saturated
     // to 0..255, where x(i, q) is in[2i + q] (halving along a line) or
-    // src[q][i] (whole lines).
-    void (*halve_u8)(const uint8_t *in, const int8_t *k, int taps, int shift, uint8_t *out, size_t n);
-    void (*lines_u8)(const uint8_t *const *src, const int8_t *k, int taps, int shift, uint8_t *out, size_t n);
+    // src[q][i] (whole lines).  The sums are made in 16 bits (each |k| within
+    // int8, sum |k| * 255 + 2^(shift - 1) within int16) or, `wide`, in 32 bits
+    // (each |k| within int16, sum |k| * 255 + 2^(shift - 1) below 2^31).
+    void (*halve_u8)(const uint8_t *in, const int16_t *k, int taps, int shift, bool wide, uint8_t *out, size_t n);
+    void (*lines_u8)(const uint8_t *const *src, const int16_t *k, int taps, int shift, bool wide, uint8_t *out,
+                     size_t n);
     // oa[i] = the sum over t < taps of ka[t] a[t][i], and ob[i] likewise,
     // each a chain of fused multiply-adds from +0 in the order of t (exact
     // only where the processor fuses them; elsewhere a slow library call).
