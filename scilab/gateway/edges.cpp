@@ -144,8 +144,9 @@ TALMO_GATEWAY(sci_edge) {
             // Scilab keeps the image column by column, which is its transpose
             // row by row: Canny runs on it as it lies, and the edges come out
             // in Scilab's order too.
-            const cv::Mat e = CannyEdgesTransposed(PlaneView(im, 0), low, high, sigma, used);
-            if (!PutMaskTransposed(env, fname, e, &out[0], kCannyEdge - 1)) return STATUS_ERROR;
+            auto *bits = static_cast<int32_t *>(CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]));
+            if (!bits) return STATUS_ERROR;
+            CannyEdgesTransposed(PlaneView(im, 0), low, high, sigma, used, bits);
         } else if (canny) {
             const cv::Mat m = ToMat(im);
             const cv::Mat e = CannyEdges(m, low, high, sigma, used);

@@ -90,24 +90,6 @@ bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *ou
     return true;
 }
 
-bool PutMaskTransposed(scilabEnv env, const char *fname, const cv::Mat &t, scilabVar *out, uint8_t above) {
-    CV_Assert(t.type() == CV_8UC1 && t.isContinuous());
-    scilabVar v = scilab_createBooleanMatrix2d(env, t.cols, t.rows);
-    int *b = nullptr;
-    if (!v || scilab_getBooleanArray(env, v, &b) != STATUS_OK) {
-        Scierror(999, "%s: No more memory.\n", fname);
-        return false;
-    }
-    const size_t n = t.total();
-    talmo_bridge::AdviseHugePages(b, n * sizeof(int));
-    ParallelRuns(n, [&](size_t begin, size_t end) {
-        const uint8_t *m = t.data;
-        for (size_t i = begin; i < end; ++i) b[i] = m[i] > above;
-    });
-    *out = v;
-    return true;
-}
-
 std::string ToolboxRoot() {
     types::InternalType *it = symbol::Context::getInstance()->get(symbol::Symbol(L"TALMO_ROOT"));
     if (it && it->isString()) {

@@ -25,9 +25,6 @@ bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat
 // A row-major one-channel mask into a new Scilab boolean matrix: %t where the
 // value is above `above` (for an 8-bit mask; any other, non-zero).
 bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out, uint8_t above = 0);
-// The same from an 8-bit mask already in Scilab's order: `t` is the image's
-// transpose (t.rows the image's columns), continuous.
-bool PutMaskTransposed(scilabEnv env, const char *fname, const cv::Mat &t, scilabVar *out, uint8_t above = 0);
 
 // The toolbox's root folder (the one holding etc/): Scilab's TALMO_ROOT,
 // which the loader sets, or else the build's toolbox tree.

@@ -98,6 +98,9 @@ struct Kernels {
     // only where the processor fuses them; elsewhere a slow library call).
     void (*fused_taps_f32)(const float *const *a, const float *ka, const float *const *b, const float *kb,
                            int taps, float *oa, float *ob, size_t n);
+    // g[i] = float(sqrt(double(x[i])^2 + double(y[i])^2)); returns the
+    // largest (0 for none; x and y finite)
+    float (*magnitude_f32)(const float *x, const float *y, float *g, size_t n);
 };
 constexpr int kMaxIntTaps = 8;
 constexpr uint8_t kSuppressWeak = 1, kSuppressStrong = 3;

@@ -31,12 +31,17 @@ void ExpectSameEdges(const cv::Mat &a, double sigma, const std::string &what, bo
     for (const Thresholds &t : kThresholds) {
         double plain_used[2], used[2];
         const cv::Mat plain = CannyEdges(a, t.low, t.high, sigma, plain_used);
-        const cv::Mat turned = CannyEdgesTransposed(a.t(), t.low, t.high, sigma, used);
+        std::vector<int32_t> bits(a.total(), 7);
+        const cv::Mat turned = CannyEdgesTransposed(a.t(), t.low, t.high, sigma, used, bits.data());
         const std::string where = what + " sigma " + std::to_string(sigma) + " thresholds " + std::to_string(t.low) +
                                   " " + std::to_string(t.high);
         ASSERT_EQ(turned.size(), cv::Size(a.rows, a.cols)) << where;
         const cv::Mat back = turned.t();
         EXPECT_EQ(cv::countNonZero(plain != back), 0) << where;
+        // the logical written beside the map, in the map's order
+        cv::Mat expected;
+        cv::Mat((turned >= kCannyEdge) / 255).convertTo(expected, CV_32S);
+        EXPECT_EQ(cv::countNonZero(cv::Mat(turned.size(), CV_32S, bits.data()) != expected), 0) << where;
         EXPECT_EQ(plain_used[0], used[0]) << where;
         EXPECT_EQ(plain_used[1], used[1]) << where;
         // (a case whose map has no edge at all would show little)

@@ -244,7 +244,7 @@ void MagnitudeRow(const T *x, const T *y, T *g, int n) {
 
 template <typename T>
 cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, double low, double high,
-                    double used[2], bool transposed = false);
+                    double used[2], bool transposed = false, int32_t *bits = nullptr);
 
 template <typename T>
 cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, double used[2]) {
@@ -297,10 +297,11 @@ cv::Mat CannyEdgesT(const cv::Mat &a, double low, double high, double sigma, dou
 // The rest of Canny from the gradient (gx across the columns, gy down the
 // rows), its magnitude and the largest magnitude: normalisation, thresholds,
 // suppression and hysteresis, on whichever rows and columns these are laid
-// out (`transposed`: the image's rows are the columns here).
+// out (`transposed`: the image's rows are the columns here).  With `bits`,
+// the edges are also written there as 0 / 1, in the map's order.
 template <typename T>
 cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, double low, double high,
-                    double used[2], bool transposed) {
+                    double used[2], bool transposed, int32_t *bits) {
     const int m = mag.rows, n = mag.cols;
 
     // Normalised, and (for the default pair) counted in 64 bins over [0, 1]
@@ -360,26 +361,26 @@ cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, d
 
     // Non-maximum suppression, with the thresholds: weak pixels above low,
     // strong ones above high too; the outermost rows and columns are never edges.
+    // Then hysteresis: the 8-connected runs of weak pixels that hold a strong
+    // one.  Each stripe suppresses its own rows and follows the runs from its
+    // strong pixels within them (the map of a stripe's rows is all it reads
+    // or writes, so the two steps run in one pass); the edge pixels on a
+    // stripe's first and last rows are then followed across, over the whole
+    // map (weak pixels never lie on the outermost rows or columns, so no
+    // neighbour index leaves the map).
     cv::Mat map = Scratch(m, n, CV_8U);
     const T low_t = Below<T>(low), high_t = Below<T>(high);
     if (m > 0) map.row(0).setTo(kNone), map.row(m - 1).setTo(kNone);
-    ForRowStripes(m, n, [&](int r0, int r1) {
-        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r)
-            SuppressRow(mag.ptr<T>(r - 1), mag.ptr<T>(r), mag.ptr<T>(r + 1), gx.ptr<T>(r), gy.ptr<T>(r), n,
-                           low_t, high_t, map.ptr<uint8_t>(r));
-    });
-
-    // Hysteresis: the 8-connected runs of weak pixels that hold a strong one.
-    // Each stripe follows them from its strong pixels within its own rows;
-    // the edge pixels on a stripe's first and last rows are then followed
-    // across, over the whole map (weak pixels never lie on the outermost rows
-    // or columns, so no neighbour index leaves the map).
     uint8_t *label = map.ptr<uint8_t>(0);
     const ptrdiff_t step = ptrdiff_t(map.step[0]);
+    CV_Assert(!bits || step == n);
     const ptrdiff_t around[8] = {-step - 1, -step, -step + 1, -1, 1, step - 1, step, step + 1};
     std::vector<ptrdiff_t> border;
     std::mutex border_lock;
     ForRowStripes(m, n, [&](int r0, int r1) {
+        for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r)
+            SuppressRow(mag.ptr<T>(r - 1), mag.ptr<T>(r), mag.ptr<T>(r + 1), gx.ptr<T>(r), gy.ptr<T>(r), n,
+                        low_t, high_t, map.ptr<uint8_t>(r));
         const ptrdiff_t lo = ptrdiff_t(r0) * step, hi = ptrdiff_t(r1) * step;
         std::vector<ptrdiff_t> stack, edge;
         for (int r = std::max(r0, 1); r < std::min(r1, m - 1); ++r) {
@@ -409,6 +410,8 @@ cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, d
                 }
             }
         }
+        if (bits)
+            for (ptrdiff_t i = lo; i < hi; ++i) bits[i] = label[i] >= kEdge;
         std::lock_guard<std::mutex> hold(border_lock);
         border.insert(border.end(), edge.begin(), edge.end());
     });
@@ -418,6 +421,7 @@ cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, d
         for (ptrdiff_t d : around) {
             if (label[p + d] == kWeak) {
                 label[p + d] = kEdge;
+                if (bits) bits[p + d] = 1;
                 border.push_back(p + d);
             }
         }
@@ -440,7 +444,9 @@ float TransposedGradients(const cv::Mat &t, double sigma, cv::Mat *gx, cv::Mat *
     std::vector<float> row_max(static_cast<size_t>(m), 0.0f);
     const UnitRows unit(t.depth());
     const Kernels &simd = Simd();
-    const int stripes = FilterStripes(m, taps), per = (m + stripes - 1) / stripes;
+    // Short stripes, several per thread, so that a thread held up elsewhere
+    // delays little: the rows around a stripe cost only their scaling here.
+    const int per = std::max(32, 2 * taps), stripes = (m + per - 1) / per;
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range &range) {
         cv::Mat around;
         // one row of each first pass, with the border the second pass reads
@@ -464,11 +470,7 @@ float TransposedGradients(const cv::Mat &t, double sigma, cv::Mat *gx, cv::Mat *
                     u[size_t(i)] = u[size_t(anchor + n - 1)], v[size_t(i)] = v[size_t(anchor + n - 1)];
                 float *x = gx->ptr<float>(r), *y = gy->ptr<float>(r), *g = mag->ptr<float>(r);
                 simd.fused_taps_f32(us.data(), gauss, vs.data(), deriv, taps, x, y, size_t(n));
-                MagnitudeRow(x, y, g, n);
-                // (no NaN here: the samples are finite)
-                float top = 0;
-                for (int c = 0; c < n; ++c) top = g[c] > top ? g[c] : top;
-                row_max[size_t(r)] = top;
+                row_max[size_t(r)] = simd.magnitude_f32(x, y, g, size_t(n));
             }
         }
     }, stripes);
@@ -485,13 +487,14 @@ bool CannyTransposedExact(int depth) {
     return fused && depth != CV_64F;
 }
 
-cv::Mat CannyEdgesTransposed(const cv::Mat &t, double low, double high, double sigma, double used[2]) {
+cv::Mat CannyEdgesTransposed(const cv::Mat &t, double low, double high, double sigma, double used[2],
+                             int32_t *bits) {
     CV_Assert(CannyTransposedExact(t.depth()) && t.channels() == 1);
     cv::Mat gx, gy, mag;
     const float top = TransposedGradients(t, sigma, &gx, &gy, &mag);
     // The suppression's tests are symmetric under transposition once x and y
     // trade places: t's x is the image's y.
-    return FollowEdges<float>(gy, gx, mag, top, low, high, used, true);
+    return FollowEdges<float>(gy, gx, mag, top, low, high, used, true, bits);
 }
 
 void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv) {

@@ -37,8 +37,11 @@ cv::Mat CannyEdges(const cv::Mat &im, double low, double high, double sigma, dou
 // kept column by column this spares reordering it both ways.  Only where
 // CannyTransposedExact(depth) holds (not for CV_64F, and only where the
 // processor's arithmetic lets the filters match the other path's exactly).
+// With `bits` (t.total() of them), the edges are also written there as 0 / 1
+// in the map's order, as the last pass finds them (a logical's storage).
 bool CannyTransposedExact(int depth);
-cv::Mat CannyEdgesTransposed(const cv::Mat &t, double low, double high, double sigma, double used[2]);
+cv::Mat CannyEdgesTransposed(const cv::Mat &t, double low, double high, double sigma, double used[2],
+                             int32_t *bits = nullptr);
 
 // MATLAB's even-length smoothing and derivative kernels for sigma.
 void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv);
