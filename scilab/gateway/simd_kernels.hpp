@@ -101,6 +101,10 @@ struct Kernels {
     // g[i] = float(sqrt(double(x[i])^2 + double(y[i])^2)); returns the
     // largest (0 for none; x and y finite)
     float (*magnitude_f32)(const float *x, const float *y, float *g, size_t n);
+    // g[i] /= top when top > 0; then, with bin, bin[i] = the bin of 64 over
+    // [0, 1] that g[i] falls in, as imhist takes it (int(g * 63 + 0.5) in
+    // double, clamped to 0..63; NaN to 0)
+    void (*unit_bins_f32)(float *g, float top, int32_t *bin, size_t n);
 };
 constexpr int kMaxIntTaps = 8;
 constexpr uint8_t kSuppressWeak = 1, kSuppressStrong = 3;

@@ -215,6 +215,22 @@ inline void SuppressRow(const double *up, const double *mid, const double *down,
     Simd().suppress_f64(up, mid, down, x, y, n, low, high, w);
 }
 
+// A row of magnitudes over the largest (when that is above 0), and with
+// `bin`, each one's bin of 64 over [0, 1] as imhist takes it.
+inline void NormaliseRow(float *g, float top, int32_t *bin, int n) { Simd().unit_bins_f32(g, top, bin, size_t(n)); }
+inline void NormaliseRow(double *g, double top, int32_t *bin, int n) {
+    if (top > 0)
+        for (int c = 0; c < n; ++c) g[c] /= top;
+    if (!bin) return;
+    // (a NaN, from a NaN in the image, goes to the first bin)
+    for (int c = 0; c < n; ++c) {
+        double v = g[c] * 63 + 0.5;
+        v = v >= 1 ? v : 0.0;  // (selections, not branches: the loop vectorises)
+        v = v <= 63 ? v : 63.0;
+        bin[size_t(c)] = int(v);
+    }
+}
+
 // MATLAB's kernels in T, reversed for correlation with MATLAB's convolution
 // of an even-length kernel, and their anchor, where conv2's "same" part puts it.
 struct CannyTaps {
@@ -314,19 +330,10 @@ cv::Mat FollowEdges(const cv::Mat &gx, const cv::Mat &gy, cv::Mat &mag, T top, d
         // wait on each other's count
         int64_t local[4][64] = {{0}};
         const int n = mag.cols;  // (a local: the stores into bin cannot change it)
-        std::vector<int> bin(static_cast<size_t>(n));
+        std::vector<int32_t> bin(static_cast<size_t>(n));
         for (int r = r0; r < r1; ++r) {
-            T *g = mag.ptr<T>(r);
-            if (top > 0)
-                for (int c = 0; c < n; ++c) g[c] /= top;
+            NormaliseRow(mag.ptr<T>(r), top, count ? bin.data() : nullptr, n);
             if (!count) continue;
-            // (a NaN, from a NaN in the image, goes to the first bin)
-            for (int c = 0; c < n; ++c) {
-                double v = double(g[c]) * 63 + 0.5;
-                v = v >= 1 ? v : 0.0;  // (selections, not branches: the loop vectorises)
-                v = v <= 63 ? v : 63.0;
-                bin[size_t(c)] = int(v);
-            }
             int c = 0;
             for (; c + 4 <= n; c += 4) {
                 ++local[0][bin[size_t(c)]];
