@@ -28,9 +28,17 @@ void Grey(const Image &im, void *out) {
         ParallelRuns(n, [=](size_t b, size_t e) { kernel(src + b, src + n + b, src + 2 * n + b, dst + b, e - b); });
     };
     switch (im.cls) {
-        case kUInt8:
-            planes(static_cast<const uint8_t *>(im.data), static_cast<uint8_t *>(out), k.grey_u8);
+        case kUInt8: {
+            // int32 fixed point: the same bytes as grey_u8, in a fraction of the time.
+            const FixedAffine &f = GreyFixedAffine();
+            const uint8_t *src = static_cast<const uint8_t *>(im.data);
+            uint8_t *dst = static_cast<uint8_t *>(out);
+            ParallelRuns(n, [=, &f, &k](size_t b, size_t e) {
+                const uint8_t *in[3] = {src + b, src + n + b, src + 2 * n + b};
+                k.grey_u8_fixed(in, dst + b, f, e - b);
+            });
             break;
+        }
         case kUInt16:
             planes(static_cast<const uint16_t *>(im.data), static_cast<uint16_t *>(out), k.grey_u16);
             break;

@@ -67,4 +67,13 @@ FixedAffine FixedAffineOf(const double t[3][3], const double offset[3]) {
     }
 }
 
+const FixedAffine &GreyFixedAffine() {
+    static const FixedAffine f = [] {
+        const double t[3][3] = {{kGreyR, kGreyG, kGreyB}, {kGreyR, kGreyG, kGreyB}, {kGreyR, kGreyG, kGreyB}};
+        const double offset[3] = {0, 0, 0};
+        return FixedAffineOf(t, offset);
+    }();
+    return f;
+}
+
 }  // namespace talmo_user

@@ -35,6 +35,8 @@ struct FixedAffine {
     uint32_t window;
 };
 FixedAffine FixedAffineOf(const double t[3][3], const double offset[3]);
+// rgb2gray's weights in each row, no offset.
+const FixedAffine &GreyFixedAffine();
 
 struct Kernels {
     const char *name;
@@ -60,6 +62,8 @@ struct Kernels {
                        const double offset[3], bool clip, size_t n);
     // affine_u8's results through FixedAffine
     void (*affine_u8_fixed)(const uint8_t *const in[3], uint8_t *const out[3], const FixedAffine &f, size_t n);
+    // grey_u8's results through the first row of GreyFixedAffine()
+    void (*grey_u8_fixed)(const uint8_t *const in[3], uint8_t *out, const FixedAffine &f, size_t n);
     // rgb2hsv of planes scaled to [0, 1] (uint8 / 255, uint16 / 65535)
     void (*hsv_u8)(const uint8_t *const in[3], double *const out[3], size_t n);
     void (*hsv_u16)(const uint16_t *const in[3], double *const out[3], size_t n);

@@ -1,6 +1,6 @@
 // The colour kernels on every uint8 triple, for each instruction set this
-// processor runs: the fixed-point YCbCr kernels against the double kernel
-// they replace (the bytes must be the same), rgb2hsv and hsv2rgb's one pass
+// processor runs: the fixed-point YCbCr and grey kernels against the double
+// kernels they replace (the bytes must be the same), rgb2hsv and hsv2rgb's one pass
 // against the formulas written a pixel at a time (the doubles must be the same).
 #include <gtest/gtest.h>
 
@@ -97,6 +97,34 @@ TEST(YccFixed, EveryTripleAsTheDoubleKernel) {
                 EXPECT_EQ(got[p][b + m], uint8_t(~want[p][b + m]));
             }
         }
+    }
+}
+
+TEST(GreyFixed, EveryTripleAsTheDoubleKernel) {
+    const Planes all;
+    const FixedAffine &f = GreyFixedAffine();
+    EXPECT_GE(f.shift, 20);
+    std::vector<uint8_t> want(Planes::n), got(Planes::n);
+    const uint8_t *in[3] = {all.p[0].data(), all.p[1].data(), all.p[2].data()};
+    baseline::kKernels.grey_u8(in[0], in[1], in[2], want.data(), Planes::n);
+    for (const Kernels *k : Versions()) {
+        std::fill(got.begin(), got.end(), uint8_t(0));
+        k->grey_u8_fixed(in, got.data(), f, Planes::n);
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < Planes::n; ++i)
+            if (got[i] != want[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0u) << k->name << ": first at (" << (first & 255) << ", " << ((first >> 8) & 255) << ", "
+                              << (first >> 16) << ")";
+        // A run that starts and ends inside a group of sixteen, written nowhere else.
+        constexpr size_t b = 1000003, m = 5000;
+        got[b - 1] = uint8_t(~want[b - 1]);
+        got[b + m] = uint8_t(~want[b + m]);
+        std::fill(got.begin() + b, got.begin() + b + m, uint8_t(7));
+        const uint8_t *in_run[3] = {in[0] + b, in[1] + b, in[2] + b};
+        k->grey_u8_fixed(in_run, got.data() + b, f, m);
+        EXPECT_TRUE(std::equal(want.begin() + b, want.begin() + b + m, got.begin() + b)) << k->name << " run";
+        EXPECT_EQ(got[b - 1], uint8_t(~want[b - 1]));
+        EXPECT_EQ(got[b + m], uint8_t(~want[b + m]));
     }
 }
 
