@@ -289,15 +289,8 @@ int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, 
             case kUInt8: {
                 // int32 fixed point: the same bytes as affine_u8, in a fraction of the time.
                 const FixedAffine f = FixedAffineOf(a.t, a.offset);
-                ParallelRuns(pl.n, [&](size_t b, size_t e) {
-                    const uint8_t *src[3];
-                    uint8_t *o[3];
-                    for (int c = 0; c < 3; ++c) {
-                        src[c] = static_cast<const uint8_t *>(pl.p[c]) + b;
-                        o[c] = static_cast<uint8_t *>(dst[c]) + b;
-                    }
-                    k.affine_u8_fixed(src, o, f, e - b);
-                });
+                ApplyAffine<uint8_t>(pl, dst, a, [&](const uint8_t *const *src, uint8_t *const *o, const double (*)[3],
+                                                     const double *, size_t n) { k.affine_u8_fixed(src, o, f, n); });
                 break;
             }
             case kUInt16: ApplyAffine<uint16_t>(pl, dst, a, k.affine_u16); break;
