@@ -288,7 +288,10 @@ int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, 
         switch (pl.cls) {
             case kUInt8: {
                 // int32 fixed point: the same bytes as affine_u8, in a fraction of the time.
-                const FixedAffine f = FixedAffineOf(a.t, a.offset);
+                // (each direction's map made once)
+                auto of = [](const Affine &m) { return FixedAffineOf(m.t, m.offset); };
+                static const FixedAffine fixed[2] = {of(YccInverse(YccScale::UInt8)), of(YccForward(YccScale::UInt8))};
+                const FixedAffine &f = fixed[forward];
                 ApplyAffine<uint8_t>(pl, dst, a, [&](const uint8_t *const *src, uint8_t *const *o, const double (*)[3],
                                                      const double *, size_t n) { k.affine_u8_fixed(src, o, f, n); });
                 break;

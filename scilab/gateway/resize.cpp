@@ -504,7 +504,7 @@ void Resize(const T *in, T *out, const Plan &p) {
         std::memcpy(out, in, sizeof(T) * size_t(p.H) * p.W * p.planes);
         return;
     }
-    const auto none = std::make_shared<const Taps>();
+    static const auto none = std::make_shared<const Taps>();  // (never written: shared by every call)
     const auto rows_kept = do_rows ? CachedContributions(p.H, p.Ho, p.scale[0], *p.method, p.antialias) : none;
     const auto cols_kept = do_cols ? CachedContributions(p.W, p.Wo, p.scale[1], *p.method, p.antialias) : none;
     const Taps &rows = *rows_kept, &cols = *cols_kept;
