@@ -140,6 +140,10 @@ bool CreatePlanes(scilabEnv env, const char *fname, const Planes &in, PixelClass
     return true;
 }
 
+// Results from this size on do not stay in the cache (the last level of a
+// desktop or server processor holds 8 to 32 MB) until they are read again.
+constexpr size_t kStreamBytes = 32 << 20;
+
 // hsv2rgb of both MATLAB and Scilab scales every colour by v over the largest
 // component anywhere in the result (1 whenever the hues lie in [0, 1]).
 void HsvToRgb(const Planes &in, void *dst[3], bool scilab_rule) {
@@ -151,10 +155,13 @@ void HsvToRgb(const Planes &in, void *dst[3], bool scilab_rule) {
     // component is 1, so one pass makes the result; otherwise both passes
     // write it again.
     if (!scilab_rule) {
+        // A result larger than the cache is streamed past it: a plain store
+        // would read every line of it first, half again the memory traffic.
+        const bool stream = in.n * 3 * sizeof(double) >= kStreamBytes;
         std::atomic<bool> unit{true};
         ParallelRuns(in.n, [&](size_t b, size_t e) {
             double *const out[3] = {x + b, y + b, z + b};
-            if (!k.sectors_unit(h + b, s + b, v + b, out, e - b)) unit = false;
+            if (!k.sectors_unit(h + b, s + b, v + b, out, stream, e - b)) unit = false;
         });
         if (unit) return;
     }

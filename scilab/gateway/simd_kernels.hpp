@@ -77,7 +77,10 @@ struct Kernels {
     // v * sector colour and returns whether every h and s lies in [0, 1].  Then
     // every component is at most 1 and one of each pixel's is exactly 1, so the
     // largest is 1, v / 1 is v, and this is what sectors and scale_by give.
-    bool (*sectors_unit)(const double *h, const double *s, const double *v, double *const out[3], size_t n);
+    // `stream`: the results are stored past the cache (for results larger
+    // than it), where the three planes share an alignment.
+    bool (*sectors_unit)(const double *h, const double *s, const double *v, double *const out[3], bool stream,
+                         size_t n);
     // Canny's non-maximum suppression of a row of n magnitudes `mid` (with
     // the rows above and below, and the gradient x, y): w[c] is 0 unless the
     // magnitude is above low and not below either of its two neighbours along

@@ -158,11 +158,15 @@ TEST(HsvKernels, EveryTripleAsThePixelFormulas) {
     // the pixel formulas once per chunk, every set's kernels against them.
     constexpr size_t kChunk = size_t(1) << 20;
     std::vector<uint8_t> rgb[3];
-    std::vector<double> want_hsv[3], want_rgb[3], hsv[3], back[3];
+    std::vector<double> want_hsv[3], want_rgb[3], hsv[3];
     for (int c = 0; c < 3; ++c) {
         rgb[c].resize(kChunk);
-        for (auto *v : {&want_hsv[c], &want_rgb[c], &hsv[c], &back[c]}) v->resize(kChunk);
+        for (auto *v : {&want_hsv[c], &want_rgb[c], &hsv[c]}) v->resize(kChunk);
     }
+    // The colours as one result's planes, a chunk apart (so that they share
+    // an alignment), at a different offset in each chunk: every other chunk
+    // is streamed, from each place in a register.
+    std::vector<double> back(3 * kChunk + 8);
     const std::vector<const Kernels *> versions = Versions();
     std::vector<size_t> hsv_differ(versions.size()), rgb_differ(versions.size());
     for (size_t first = 0; first < Planes::n; first += kChunk) {
@@ -181,10 +185,13 @@ TEST(HsvKernels, EveryTripleAsThePixelFormulas) {
         }
         const uint8_t *in[3] = {rgb[0].data(), rgb[1].data(), rgb[2].data()};
         double *h[3] = {hsv[0].data(), hsv[1].data(), hsv[2].data()};
-        double *o[3] = {back[0].data(), back[1].data(), back[2].data()};
+        const size_t chunk = first / kChunk;
+        double *const o[3] = {back.data() + chunk / 2 % 8, back.data() + chunk / 2 % 8 + kChunk,
+                              back.data() + chunk / 2 % 8 + 2 * kChunk};
+        const bool stream = chunk % 2 == 1;
         for (size_t v = 0; v < versions.size(); ++v) {
             versions[v]->hsv_u8(in, h, kChunk);
-            ASSERT_TRUE(versions[v]->sectors_unit(h[0], h[1], h[2], o, kChunk)) << versions[v]->name;
+            ASSERT_TRUE(versions[v]->sectors_unit(h[0], h[1], h[2], o, stream, kChunk)) << versions[v]->name;
             for (int c = 0; c < 3; ++c)
                 for (size_t i = 0; i < kChunk; ++i) {
                     hsv_differ[v] += !Same(h[c][i], want_hsv[c][i]);
@@ -200,18 +207,20 @@ TEST(HsvKernels, EveryTripleAsThePixelFormulas) {
     // tail, is reported: the caller then makes the colours again.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const Kernels *k : versions)
-        for (const double bad : {-1e-300, 1.0000000000000002, nan, HUGE_VAL})
-            for (const size_t n : {size_t(7), size_t(64), size_t(67)})
-                for (size_t at = 0; at < n; at += 5)
-                    for (int plane = 0; plane < 2; ++plane) {
-                        std::vector<double> p[3] = {std::vector<double>(n, 0.5), std::vector<double>(n, 1.0),
-                                                    std::vector<double>(n, 0.25)};
-                        p[plane][at] = bad;
-                        std::vector<double> out(3 * n);
-                        double *o[3] = {out.data(), out.data() + n, out.data() + 2 * n};
-                        EXPECT_FALSE(k->sectors_unit(p[0].data(), p[1].data(), p[2].data(), o, n))
-                            << k->name << " " << bad << " at " << at << " of " << n << " in plane " << plane;
-                    }
+        for (const bool stream : {false, true})
+            for (const double bad : {-1e-300, 1.0000000000000002, nan, HUGE_VAL})
+                for (const size_t n : {size_t(7), size_t(64), size_t(67)})
+                    for (size_t at = 0; at < n; at += 5)
+                        for (int plane = 0; plane < 2; ++plane) {
+                            std::vector<double> p[3] = {std::vector<double>(n, 0.5), std::vector<double>(n, 1.0),
+                                                        std::vector<double>(n, 0.25)};
+                            p[plane][at] = bad;
+                            std::vector<double> out(3 * n);
+                            double *o[3] = {out.data(), out.data() + n, out.data() + 2 * n};
+                            EXPECT_FALSE(k->sectors_unit(p[0].data(), p[1].data(), p[2].data(), o, stream, n))
+                                << k->name << (stream ? " streamed " : " ") << bad << " at " << at << " of " << n
+                                << " in plane " << plane;
+                        }
 }
 
 }  // namespace
