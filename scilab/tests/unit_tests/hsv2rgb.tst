@@ -30,6 +30,15 @@ assert_checkequal(size(rgb), [6 9 3]);
 assert_checkequal(r, rgb(:, :, 1));
 assert_checkequal(b, rgb(:, :, 3));
 assert_checkequal(hsv2rgb([]), []);
+// An image whose result is larger than the cache is written past it: the same
+// doubles as the image's two halves give (each small enough to be written as
+// usual), also where the planes do not share an alignment (an odd count).
+for w = [1200 1201]
+    big = rand(w, w, 3);
+    top = hsv2rgb(big(1:600, :, :));
+    bottom = hsv2rgb(big(601:$, :, :));
+    assert_checkequal(hsv2rgb(big), [top; bottom]);
+end
 
 // ---- Scilab's own forms: the same values as Scilab's own macro, also for
 // hues outside [0, 1] where its rule differs from MATLAB's
