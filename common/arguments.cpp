@@ -6,6 +6,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "bridge_internal.h"
+#include "huge_pages.h"
 #include "pixel_order.h"
 
 #ifndef TALMO_HOST_GENERATION
@@ -83,14 +84,21 @@ int64_t DeclaredCount(int64_t m, int64_t n, int64_t c) {
     return mnc;
 }
 
-IplImage *HypermatrixImage(int pos, bool grey = false) {
+// A hypermatrix argument's shape, depth and elements where the host holds them.
+struct HostImage {
+    int rows = 0, cols = 0, channels = 0, depth = 0;
+    void *data = nullptr;
+};
+
+// False after printing what is wrong with it.
+bool HypermatrixData(int pos, HostImage *out) {
     HostStrings names;
     int k = 1, m = 0, n = 0;
-    if (!getlistrhsvar_(&pos, &k, (char *)"S", &m, &n, &names.strings, 1)) return nullptr;
+    if (!getlistrhsvar_(&pos, &k, (char *)"S", &m, &n, &names.strings, 1)) return false;
     names.count = m * n;
-    auto not_hypermatrix = [pos]() -> IplImage * {
+    auto not_hypermatrix = [pos]() {
         sciprint("The %d'th argument is not a hypermatrix.\r\n", pos);
-        return nullptr;
+        return false;
     };
     if (m != 1 || n != 3 || std::strcmp(names.strings[0], HostHypermatrixNames[0]) ||
         std::strcmp(names.strings[1], HostHypermatrixNames[1]) || std::strcmp(names.strings[2], HostHypermatrixNames[2]))
@@ -102,7 +110,7 @@ IplImage *HypermatrixImage(int pos, bool grey = false) {
 
     SciIntMat dims;
     k = 2;
-    if (!getlistrhsvar_(&pos, &k, (char *)"I", &m, &n, &dims, 1)) return nullptr;
+    if (!getlistrhsvar_(&pos, &k, (char *)"I", &m, &n, &dims, 1)) return false;
     const int ndims = m * n;
     if (ndims != 2 && ndims != 3) return not_hypermatrix();
     int64_t size[3] = {0, 0, 1};
@@ -124,25 +132,32 @@ IplImage *HypermatrixImage(int pos, bool grey = false) {
     k = 3;
     if (type == sci_matrix) {
         int l = 0;
-        if (entries.it && !getlistrhsvar_(&pos, &k, (char *)"d", &m, &n, &l, 1)) return nullptr;
+        if (entries.it && !getlistrhsvar_(&pos, &k, (char *)"d", &m, &n, &l, 1)) return false;
         depth = IPL_DEPTH_64F;
     } else if (type == sci_ints) {
         depth = SciType2IplType(entries.it);
         if (!depth) {
             PrintUnsupportedInteger(entries.it);
-            return nullptr;
+            return false;
         }
     } else {
         sciprint("The data type of %d'th argument is %d. It can't be converted to an image.\r\n", pos, type);
-        return nullptr;
+        return false;
     }
     count = static_cast<int64_t>(m) * n;
     if (DeclaredCount(rows, cols, channels) != count) {
         sciprint("Broken hypermatrix: The hypermatrix declares %d X %d X %d, but actually %d elements.\r\n", rows,
                  cols, channels, static_cast<int>(count));
-        return nullptr;
+        return false;
     }
-    return ImageFromHostData(pos, rows, cols, channels, depth, data, grey);
+    *out = HostImage{rows, cols, channels, depth, data};
+    return true;
+}
+
+IplImage *HypermatrixImage(int pos, bool grey = false) {
+    HostImage h;
+    if (!HypermatrixData(pos, &h)) return nullptr;
+    return ImageFromHostData(pos, h.rows, h.cols, h.channels, h.depth, h.data, grey);
 }
 
 }  // namespace
@@ -154,6 +169,44 @@ extern "C" IplImage *CreateIplImgFromHm(int pos) {
         return nullptr;
     }
 }
+
+namespace talmo_bridge {
+
+HostOrder TransposedGreyArgument(int pos, cv::Mat *transposed) {
+    try {
+        HostImage h;
+        switch (vartype_(&pos)) {
+        case sci_ints: {
+            SciArgData d;
+            if (!GetArgData(pos, 0, &d) || d.type != sci_ints || d.it != I_UCHAR) return HostOrder::kUsual;
+            h = HostImage{d.m, d.n, 1, IPL_DEPTH_8U, const_cast<void *>(d.data)};
+            break;
+        }
+        case sci_mlist:
+            if (!HypermatrixData(pos, &h)) return HostOrder::kFailed;
+            break;
+        default:
+            return HostOrder::kUsual;
+        }
+        if (h.depth != IPL_DEPTH_8U || h.rows < 1 || h.cols < 1 || (h.channels != 1 && h.channels != 3))
+            return HostOrder::kUsual;
+        // Host order is column after column: read as rows, the image's transpose.
+        if (h.channels == 1) {
+            *transposed = cv::Mat(h.cols, h.rows, CV_8U, h.data);
+            return HostOrder::kRead;
+        }
+        cv::Mat grey(h.cols, h.rows, CV_8U);
+        AdviseHugePages(grey.data, grey.total());
+        HostColourToGreyPlane(h.data, grey.data, grey.total());
+        *transposed = grey;
+        return HostOrder::kRead;
+    } catch (...) {
+        // (memory short for the grey plane: the usual path copes)
+        return HostOrder::kUsual;
+    }
+}
+
+}  // namespace talmo_bridge
 
 extern "C" IplImage *Mat2IplImgGrey(int pos) {
     try {

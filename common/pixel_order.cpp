@@ -409,14 +409,9 @@ TALMO_VECTORISE void WeighGrey(const uint8_t *__restrict R, const uint8_t *__res
 
 }  // namespace
 
-bool HostColourToGrey(const void *host, void *image, int H, int W, size_t step) {
-    ConversionTimer timer;
-    if (H <= 0 || W <= 0) return true;
-    const size_t n = size_t(H) * W;
-    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[n]);
-    if (!grey) return false;
+void HostColourToGreyPlane(const void *host, void *plane, size_t n) {
     const uint8_t *R = static_cast<const uint8_t *>(host), *G = R + n, *B = G + n;
-    uint8_t *out = grey.get();
+    uint8_t *out = static_cast<uint8_t *>(plane);
     auto weigh = [&](size_t i0, size_t i1) { WeighGrey(R + i0, G + i0, B + i0, out + i0, i1 - i0); };
     const int threads = 3 * n >= kParallelBytes ? cv::getNumThreads() : 1;
     if (threads > 1) {
@@ -432,8 +427,17 @@ bool HostColourToGrey(const void *host, void *image, int H, int W, size_t step) 
     } else {
         weigh(0, n);
     }
+}
+
+bool HostColourToGrey(const void *host, void *image, int H, int W, size_t step) {
+    ConversionTimer timer;
+    if (H <= 0 || W <= 0) return true;
+    const size_t n = size_t(H) * W;
+    std::unique_ptr<uint8_t[]> grey(new (std::nothrow) uint8_t[n]);
+    if (!grey) return false;
+    HostColourToGreyPlane(host, grey.get(), n);
     // Then one plane in host order to image order.
-    Convert(out, static_cast<unsigned char *>(image), H, W, 1, 1, step, false, true);
+    Convert(grey.get(), static_cast<unsigned char *>(image), H, W, 1, 1, step, false, true);
     return true;
 }
 

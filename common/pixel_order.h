@@ -17,6 +17,8 @@ void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size
 // BGR -> grey conversion: the same bytes as converting, then cvtColor, at a
 // third of the traffic.  False (nothing written) when its scratch cannot be had.
 bool HostColourToGrey(const void *host, void *image, int H, int W, size_t step);
+// The same grey plane left in host order (n pixels, contiguous).
+void HostColourToGreyPlane(const void *host, void *plane, size_t n);
 
 // Seconds spent in the conversions since the library loaded, counted only
 // when TALMO_PROFILE is set in the environment (0 otherwise): for benchmarks

@@ -153,3 +153,33 @@ extern "C" int IplImg2Mat(IplImage *image, int pos) {
         return 0;
     }
 }
+
+namespace talmo_bridge {
+
+bool PutTransposedResult(int pos, int rows, int cols, const std::function<void(cv::Mat &)> &fill) {
+    const int code = IplType2SciType(IPL_DEPTH_8U);
+    void *direct = nullptr;
+    if (!CreateResultData(pos, code, rows, cols, 1, &direct)) return true;  // the host reported why
+    if (direct) {
+        // The host's columns are the rows of the transpose.
+        const cv::Mat host(cols, rows, CV_8U, direct);
+        cv::Mat t = host;
+        fill(t);
+        CV_Assert(t.size() == host.size() && t.type() == CV_8U);
+        if (t.data != host.data) t.copyTo(host);
+        return true;
+    }
+    cv::Mat t;
+    try {
+        t.create(cols, rows, CV_8U);
+    } catch (...) {
+        return false;
+    }
+    AdviseHugePages(t.data, t.total());
+    fill(t);
+    CV_Assert(t.rows == cols && t.cols == rows && t.type() == CV_8U && t.isContinuous());
+    Create2DIntMat(pos, rows, cols, t.data, code);
+    return true;
+}
+
+}  // namespace talmo_bridge

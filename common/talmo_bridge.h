@@ -40,6 +40,7 @@ TALMO_EXTERN_C TALMO_API int Create3DFloatMat(int pos, int rows, int cols, int c
 TALMO_EXTERN_C TALMO_API int Create3DDoubleMat(int pos, int rows, int cols, int channels, double *data);
 
 #ifdef __cplusplus
+#include <functional>
 #include <memory>
 
 #include <opencv2/core.hpp>
@@ -51,6 +52,23 @@ struct TALMO_API IplImageDeleter {
 using ImagePtr = std::unique_ptr<IplImage, IplImageDeleter>;
 
 namespace talmo_bridge {
+// For operations whose result on an image's transpose is the transpose of
+// their result: the argument at `pos` read in the host's own order, which as
+// rows is the image's transpose (cols x rows), without reordering it.
+//   kRead:   `transposed` holds a uint8 grey matrix where the host holds it
+//            (read only), or for a uint8 colour image the grey plane that
+//            cvtColor's BGR -> grey gives;
+//   kUsual:  another kind of argument, or memory short: nothing was printed,
+//            the caller takes its usual path;
+//   kFailed: what is wrong with the argument was printed, as the usual path
+//            prints it.
+enum class HostOrder { kRead, kUsual, kFailed };
+HostOrder TransposedGreyArgument(int pos, cv::Mat *transposed);
+// The rows x cols uint8 result at `pos`, written by `fill` as its transpose
+// (a cols x rows image given to it), in the host's own storage where it has
+// one.  False when memory for it was short; true also when the host refused
+// the result (it has reported why), as IplImg2Mat does.
+bool PutTransposedResult(int pos, int rows, int cols, const std::function<void(cv::Mat &)> &fill);
 // cvCreateImage that never throws: sizes whose rows or whole image do not fit
 // the record's 32-bit fields, and allocation failures, give null.
 IplImage *TryCreateImage(int width, int height, int depth, int channels);

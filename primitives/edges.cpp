@@ -116,6 +116,29 @@ extern "C" int int_canny(char *fname) {
     // The returns inside are all 0; an OpenCV refusal (an aperture other than
     // 3, 5 or 7) is raised by the guard, and the primitive still returns 0.
     TalmoGuarded(fname, [&]() -> int {
+        // With the 3 x 3 aperture Canny's edges of an image's transpose are the
+        // transpose of its edges (tests/canny_transpose_test.cpp), so 8-bit
+        // images are taken as the host lays them out, and the edges written
+        // back the same way: no reordering either way.
+        if (aperture == 3) {
+            cv::Mat t;
+            switch (talmo_bridge::TransposedGreyArgument(1, &t)) {
+            case talmo_bridge::HostOrder::kFailed:
+                sciprint("%s Error: can't read the input image\r\n", fname);
+                return 0;
+            case talmo_bridge::HostOrder::kRead:
+                if (!talmo_bridge::PutTransposedResult(kCannyEdgesPos, t.cols, t.rows, [&](cv::Mat &edges) {
+                        cv::Canny(t, edges, threshold1, threshold2, aperture);
+                    })) {
+                    sciprint("%s Error: can't create the output matrix\r\n", fname);
+                    return 0;
+                }
+                LhsVar(1) = kCannyEdgesPos;
+                return 0;
+            case talmo_bridge::HostOrder::kUsual:
+                break;
+            }
+        }
         // 8-bit colour comes grey already: the same bytes, a third of the traffic.
         ImagePtr image(Mat2IplImgGrey(1));
         if (!image) {

@@ -330,6 +330,92 @@ TEST(Canny, ColourEqualsItsGrey) {
     EXPECT_GT(cv::countNonZero(edges), 0);
 }
 
+namespace {
+
+// Images with many ties between neighbouring magnitudes, and gradients on the
+// edges of the direction tests: few grey levels, flat blocks, smooth noise.
+std::vector<cv::Mat> TieHeavyImages(const std::vector<cv::Size> &sizes) {
+    std::mt19937 random(11);
+    std::vector<cv::Mat> out;
+    for (const cv::Size &size : sizes) {
+        cv::Mat levels(size, CV_8U), blocks, smooth(size, CV_8U);
+        for (int r = 0; r < size.height; ++r)
+            for (int c = 0; c < size.width; ++c) {
+                levels.at<uint8_t>(r, c) = uint8_t(85 * (random() % 4));
+                smooth.at<uint8_t>(r, c) = uint8_t(random() % 256);
+            }
+        cv::Mat coarse(std::max(1, size.height / 3), std::max(1, size.width / 3), CV_8U);
+        for (int r = 0; r < coarse.rows; ++r)
+            for (int c = 0; c < coarse.cols; ++c) coarse.at<uint8_t>(r, c) = uint8_t(random() % 5 * 60);
+        cv::resize(coarse, blocks, size, 0, 0, cv::INTER_NEAREST);
+        cv::GaussianBlur(smooth, smooth, cv::Size(0, 0), 1.5);
+        out.push_back(levels);
+        out.push_back(blocks);
+        out.push_back(smooth);
+    }
+    return out;
+}
+
+// Thresholds as int_canny passes them: in either order, fractional, none.
+const double kThresholds[][2] = {{50, 150}, {10, 30}, {0, 0}, {150, 50}, {0.5, 1.5}, {300, 900}};
+
+}  // namespace
+
+TEST(Canny, EdgesOfTheTransposeAreTheTransposedEdges) {
+    // What int_canny relies on to work in the host's order at aperture 3.
+    // OpenCV's direction tests are not symmetric in x and y: the derivatives
+    // of 8-bit images (|dx|, |dy| <= 1020) stay clear of where they differ,
+    // which these images check of the OpenCV the library runs with.
+    const std::vector<cv::Size> sizes = {{1, 1}, {7, 1}, {1, 7}, {3, 2}, {5, 5}, {33, 17}, {64, 48}, {203, 301},
+                                         {1200, 900}};
+    for (const cv::Mat &image : TieHeavyImages(sizes))
+        for (const auto &t : kThresholds) {
+            cv::Mat edges, transposed, back;
+            cv::Canny(image, edges, t[0], t[1], 3);
+            cv::Canny(image.t(), transposed, t[0], t[1], 3);
+            cv::transpose(transposed, back);
+            ASSERT_EQ(cv::countNonZero(edges != back), 0)
+                << image.rows << "x" << image.cols << " thresholds " << t[0] << " " << t[1];
+        }
+}
+
+TEST(Canny, HostOrderGivesTheUsualEdges) {
+    // uint8 grey and colour are read in the host's order; the same values as
+    // doubles take the usual path through image order.
+    const std::vector<cv::Size> sizes = {{1, 1}, {6, 1}, {1, 6}, {5, 3}, {7, 13}, {61, 97}};
+    for (const cv::Mat &grey : TieHeavyImages(sizes)) {
+        cv::Mat bgr, grey64, bgr64;
+        cv::Mat planes[] = {grey, 255 - grey, grey / 2};
+        cv::merge(planes, 3, bgr);
+        grey.convertTo(grey64, CV_64F);
+        bgr.convertTo(bgr64, CV_64F);
+        for (const auto &t : kThresholds) {
+            const std::string what = std::to_string(grey.rows) + "x" + std::to_string(grey.cols) + " thresholds " +
+                                     std::to_string(t[0]) + " " + std::to_string(t[1]);
+            Outcome host_order = canny(ToHost(grey), t[0], t[1], 3), usual = canny(ToHost(grey64), t[0], t[1], 3);
+            ASSERT_TRUE(host_order.errors.empty() && usual.errors.empty()) << what << host_order.error_text();
+            ASSERT_EQ(host_order.results.size(), 1u) << what;
+            EXPECT_EQ(host_order.results, usual.results) << what;
+            Outcome colour = canny(ToHost(bgr), t[0], t[1], 3), colour_usual = canny(ToHost(bgr64), t[0], t[1], 3);
+            ASSERT_TRUE(colour.errors.empty() && colour_usual.errors.empty()) << what << colour.error_text();
+            EXPECT_EQ(colour.results, colour_usual.results) << what;
+        }
+    }
+    // A colour image large enough for its grey plane to be made in parallel.
+    std::mt19937 random(3);
+    cv::Mat bgr(1451, 1445, CV_8UC3), grey, edges;
+    for (int r = 0; r < bgr.rows; ++r)
+        for (int c = 0; c < bgr.cols; ++c)
+            bgr.at<cv::Vec3b>(r, c) = cv::Vec3b(random() % 256, (c / 40 % 2) * 200, (r / 30 % 2) * 150);
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    cv::Canny(grey, edges, 50, 150, 3);
+    Outcome big = canny(ToHost(bgr), 50, 150, 3);
+    ASSERT_TRUE(big.errors.empty()) << big.error_text();
+    ASSERT_EQ(big.results.size(), 1u);
+    EXPECT_EQ(big.results[0], ToHost(edges));
+    EXPECT_GT(cv::countNonZero(edges), 1000);
+}
+
 TEST(Canny, ArgumentsThatAreNotScalars) {
     Value image = step(host::UInt8, 0, 255);
     Value pair = Value::real(1, 2, {50, 60});
@@ -380,7 +466,8 @@ TEST(Canny, ApertureOpenCVRefuses) {
 }
 
 TEST(Canny, ImagesThatCannotBeMade) {
-    // A 40 MB uint8 image fits; its edge map of the same size no longer does.
+    // A 40 MB uint8 image fits (and is read where it is); its edge map of the
+    // same size no longer does.
     auto push = [] {
         host::raw::push_int(host::UInt8, 5000, 8000);
         host::raw::push(Value::scalar(50));
@@ -388,7 +475,7 @@ TEST(Canny, ImagesThatCannotBeMade) {
         host::raw::push(Value::scalar(3));
     };
     PrepareCappedChildren();
-    EXPECT_EXIT(CallCapped(60 * kMiB, "int_canny", push, 0, false,
+    EXPECT_EXIT(CallCapped(30 * kMiB, "int_canny", push, 0, false,
                            "int_canny Error: can't create the output matrix\r\n"),
                 testing::ExitedWithCode(0), "");
 }

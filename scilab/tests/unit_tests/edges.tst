@@ -63,6 +63,16 @@ assert_checkequal(size(e), [400 640]);
 assert_checkequal(typeof(e), "uint8");
 assert_checktrue(and(e == 0 | e == 255));
 assert_checktrue(or(e == 255));
+// uint8 images are read as Scilab holds them, other classes through image
+// order: the same edges
+assert_checkequal(e, int_canny(double(photo), 50, 150, 3));
+rand("seed", 3);
+for sz = list([1 1], [1 9], [9 1], [7 13], [400 641])
+    g = uint8(85 * floor(4 * rand(sz(1), sz(2))));
+    assert_checkequal(int_canny(g, 10, 30, 3), int_canny(double(g), 10, 30, 3));
+    c = cat(3, g, 255 - g, g / 2);
+    assert_checkequal(int_canny(c, 10, 30, 3), int_canny(double(c), 10, 30, 3));
+end
 grey = double(photo(:, :, 1)) * 0.299 + double(photo(:, :, 2)) * 0.587 + double(photo(:, :, 3)) * 0.114;
 [s, r] = int_sobel(grey, 1, 1);
 assert_checkequal(size(s), [400 640]);
