@@ -395,16 +395,71 @@ void HostToImage(const void *host, void *image, int H, int W, int N, int B, size
 namespace {
 
 // OpenCV's 8-bit weights: 15-bit fixed point, rounded to nearest (checked
-// against cvtColor on every colour).  Vectorised whatever the build's level.
-#if defined(__GNUC__) && !defined(__clang__)
-#define TALMO_VECTORISE __attribute__((optimize("O3")))
-#else
-#define TALMO_VECTORISE
+// against cvtColor on every colour).  Pairs of 16-bit samples times pairs of
+// weights summed in 32 bits (pmaddwd): red with green, blue with 1 (the
+// rounding half); a plain loop of 32-bit products has no such instruction
+// before SSE4.1 and became the slowest step of int_canny on colour.
+constexpr int kGreyR = 9798, kGreyG = 19235, kGreyB = 3735, kGreyHalf = 1 << 14;
+
+inline __m128i GreyOf8(__m128i r, __m128i g, __m128i b) {  // 8 samples each, 16 bits
+    const __m128i wrg = _mm_set1_epi32(kGreyG << 16 | kGreyR), wb = _mm_set1_epi32(kGreyHalf << 16 | kGreyB);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(r, g), wrg),
+                                     _mm_madd_epi16(_mm_unpacklo_epi16(b, one), wb));
+    const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(r, g), wrg),
+                                     _mm_madd_epi16(_mm_unpackhi_epi16(b, one), wb));
+    return _mm_packs_epi32(_mm_srli_epi32(lo, 15), _mm_srli_epi32(hi, 15));
+}
+
+size_t WeighGrey16(const uint8_t *R, const uint8_t *G, const uint8_t *B, uint8_t *out, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(R + i));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i *>(G + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(B + i));
+        const __m128i lo = GreyOf8(_mm_unpacklo_epi8(r, zero), _mm_unpacklo_epi8(g, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = GreyOf8(_mm_unpackhi_epi8(r, zero), _mm_unpackhi_epi8(g, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-TALMO_VECTORISE void WeighGrey(const uint8_t *__restrict R, const uint8_t *__restrict G,
-                                               const uint8_t *__restrict B, uint8_t *__restrict out, size_t n) {
-    constexpr uint32_t kR = 9798, kG = 19235, kB = 3735, kHalf = 1 << 14;
-    for (size_t i = 0; i < n; ++i) out[i] = uint8_t((R[i] * kR + G[i] * kG + B[i] * kB + kHalf) >> 15);
+// The same on 64 samples at a time (every step within 128-bit lanes, so the
+// packs put the samples back in their order).
+TALMO_AVX512_INLINE __m512i GreyOf32(__m512i r, __m512i g, __m512i b) {
+    const __m512i wrg = _mm512_set1_epi32(kGreyG << 16 | kGreyR), wb = _mm512_set1_epi32(kGreyHalf << 16 | kGreyB);
+    const __m512i one = _mm512_set1_epi16(1);
+    const __m512i lo = _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(r, g), wrg),
+                                        _mm512_madd_epi16(_mm512_unpacklo_epi16(b, one), wb));
+    const __m512i hi = _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(r, g), wrg),
+                                        _mm512_madd_epi16(_mm512_unpackhi_epi16(b, one), wb));
+    return _mm512_packs_epi32(_mm512_srli_epi32(lo, 15), _mm512_srli_epi32(hi, 15));
+}
+
+TALMO_AVX512 size_t WeighGrey64(const uint8_t *R, const uint8_t *G, const uint8_t *B, uint8_t *out, size_t n) {
+    const __m512i zero = _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m512i r = _mm512_loadu_si512(R + i), g = _mm512_loadu_si512(G + i), b = _mm512_loadu_si512(B + i);
+        const __m512i lo = GreyOf32(_mm512_unpacklo_epi8(r, zero), _mm512_unpacklo_epi8(g, zero),
+                                    _mm512_unpacklo_epi8(b, zero));
+        const __m512i hi = GreyOf32(_mm512_unpackhi_epi8(r, zero), _mm512_unpackhi_epi8(g, zero),
+                                    _mm512_unpackhi_epi8(b, zero));
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+
+void WeighGrey(const uint8_t *R, const uint8_t *G, const uint8_t *B, uint8_t *out, size_t n) {
+    size_t i = HaveAvx512() ? WeighGrey64(R, G, B, out, n) : 0;
+    i += WeighGrey16(R + i, G + i, B + i, out + i, n - i);
+    for (; i < n; ++i) out[i] = uint8_t((R[i] * kGreyR + G[i] * kGreyG + B[i] * kGreyB + kGreyHalf) >> 15);
 }
 
 }  // namespace
