@@ -117,9 +117,9 @@ extern "C" int int_canny(char *fname) {
     // 3, 5 or 7) is raised by the guard, and the primitive still returns 0.
     TalmoGuarded(fname, [&]() -> int {
         // With the 3 x 3 aperture Canny's edges of an image's transpose are the
-        // transpose of its edges (tests/canny_transpose_test.cpp), so 8-bit
-        // images are taken as the host lays them out, and the edges written
-        // back the same way: no reordering either way.
+        // transpose of its edges (why, and the check: tests/edges_test.cpp), so
+        // 8-bit images are taken as the host lays them out, and the edges
+        // written back the same way: no reordering either way.
         if (aperture == 3) {
             cv::Mat t;
             switch (talmo_bridge::TransposedGreyArgument(1, &t)) {

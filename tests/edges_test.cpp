@@ -356,16 +356,20 @@ std::vector<cv::Mat> TieHeavyImages(const std::vector<cv::Size> &sizes) {
     return out;
 }
 
-// Thresholds as int_canny passes them: in either order, fractional, none.
-const double kThresholds[][2] = {{50, 150}, {10, 30}, {0, 0}, {150, 50}, {0.5, 1.5}, {300, 900}};
+// Thresholds as int_canny passes them: in either order, fractional, none,
+// below zero.
+const double kThresholds[][2] = {{50, 150}, {10, 30}, {0, 0}, {150, 50}, {0.5, 1.5}, {300, 900}, {-5, 20}};
 
 }  // namespace
 
 TEST(Canny, EdgesOfTheTransposeAreTheTransposedEdges) {
     // What int_canny relies on to work in the host's order at aperture 3.
-    // OpenCV's direction tests are not symmetric in x and y: the derivatives
-    // of 8-bit images (|dx|, |dy| <= 1020) stay clear of where they differ,
-    // which these images check of the OpenCV the library runs with.
+    // Transposing swaps dx and dy and the neighbours along each direction,
+    // with their > and >= sides.  What is not symmetric is the direction
+    // test: tan 22.5 is 13573 / 2^15 and tan 67.5 is 2 + 13573 / 2^15, not its
+    // reciprocal; but no ratio of two integers up to 1020 (the largest 3 x 3
+    // derivative of 8-bit data) lies between the two.  These images check it
+    // of the OpenCV the library runs with.
     const std::vector<cv::Size> sizes = {{1, 1}, {7, 1}, {1, 7}, {3, 2}, {5, 5}, {33, 17}, {64, 48}, {203, 301},
                                          {1200, 900}};
     for (const cv::Mat &image : TieHeavyImages(sizes))
