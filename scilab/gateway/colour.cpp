@@ -199,6 +199,8 @@ TALMO_GATEWAY(sci_rgb2hsv) {
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, kDouble, nout, out, dst)) return STATUS_ERROR;
         const Kernels &k = Simd();
+        // (as hsv2rgb's result: a plain store would read each line of it first)
+        const bool stream = pl.n * 3 * sizeof(double) >= kStreamBytes;
         auto run = [&](auto *type_tag, auto kernel) {
             using T = std::remove_pointer_t<decltype(type_tag)>;
             ParallelRuns(pl.n, [&](size_t b, size_t e) {
@@ -206,7 +208,7 @@ TALMO_GATEWAY(sci_rgb2hsv) {
                                    static_cast<const T *>(pl.p[2]) + b};
                 double *const o[3] = {static_cast<double *>(dst[0]) + b, static_cast<double *>(dst[1]) + b,
                                       static_cast<double *>(dst[2]) + b};
-                kernel(src, o, e - b);
+                kernel(src, o, stream, e - b);
             });
         };
         switch (pl.cls) {

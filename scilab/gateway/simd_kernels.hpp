@@ -65,9 +65,10 @@ struct Kernels {
     // grey_u8's results through the first row of GreyFixedAffine()
     void (*grey_u8_fixed)(const uint8_t *const in[3], uint8_t *out, const FixedAffine &f, size_t n);
     // rgb2hsv of planes scaled to [0, 1] (uint8 / 255, uint16 / 65535)
-    void (*hsv_u8)(const uint8_t *const in[3], double *const out[3], size_t n);
-    void (*hsv_u16)(const uint16_t *const in[3], double *const out[3], size_t n);
-    void (*hsv_f64)(const double *const in[3], double *const out[3], size_t n);
+    // (`stream`: stored past the cache, as sectors_unit below)
+    void (*hsv_u8)(const uint8_t *const in[3], double *const out[3], bool stream, size_t n);
+    void (*hsv_u16)(const uint16_t *const in[3], double *const out[3], bool stream, size_t n);
+    void (*hsv_f64)(const double *const in[3], double *const out[3], bool stream, size_t n);
     // hsv2rgb's sector colours (before the value) from h and s; returns the
     // largest component written (NaN ignored)
     double (*sectors)(const double *h, const double *s, double *const out[3], bool scilab_rule, size_t n);

@@ -158,15 +158,16 @@ TEST(HsvKernels, EveryTripleAsThePixelFormulas) {
     // the pixel formulas once per chunk, every set's kernels against them.
     constexpr size_t kChunk = size_t(1) << 20;
     std::vector<uint8_t> rgb[3];
-    std::vector<double> want_hsv[3], want_rgb[3], hsv[3];
+    std::vector<double> want_hsv[3], want_rgb[3];
     for (int c = 0; c < 3; ++c) {
         rgb[c].resize(kChunk);
-        for (auto *v : {&want_hsv[c], &want_rgb[c], &hsv[c]}) v->resize(kChunk);
+        for (auto *v : {&want_hsv[c], &want_rgb[c]}) v->resize(kChunk);
     }
     // The colours as one result's planes, a chunk apart (so that they share
     // an alignment), at a different offset in each chunk: every other chunk
-    // is streamed, from each place in a register.
-    std::vector<double> back(3 * kChunk + 8);
+    // is streamed, from each place in a register; the same for the HSV planes,
+    // streamed in the chunks between.
+    std::vector<double> back(3 * kChunk + 8), hsv_back(3 * kChunk + 8);
     const std::vector<const Kernels *> versions = Versions();
     std::vector<size_t> hsv_differ(versions.size()), rgb_differ(versions.size());
     for (size_t first = 0; first < Planes::n; first += kChunk) {
@@ -184,13 +185,14 @@ TEST(HsvKernels, EveryTripleAsThePixelFormulas) {
             }
         }
         const uint8_t *in[3] = {rgb[0].data(), rgb[1].data(), rgb[2].data()};
-        double *h[3] = {hsv[0].data(), hsv[1].data(), hsv[2].data()};
         const size_t chunk = first / kChunk;
+        double *const h[3] = {hsv_back.data() + (chunk / 2 + 3) % 8, hsv_back.data() + (chunk / 2 + 3) % 8 + kChunk,
+                              hsv_back.data() + (chunk / 2 + 3) % 8 + 2 * kChunk};
         double *const o[3] = {back.data() + chunk / 2 % 8, back.data() + chunk / 2 % 8 + kChunk,
                               back.data() + chunk / 2 % 8 + 2 * kChunk};
         const bool stream = chunk % 2 == 1;
         for (size_t v = 0; v < versions.size(); ++v) {
-            versions[v]->hsv_u8(in, h, kChunk);
+            versions[v]->hsv_u8(in, h, !stream, kChunk);
             ASSERT_TRUE(versions[v]->sectors_unit(h[0], h[1], h[2], o, stream, kChunk)) << versions[v]->name;
             for (int c = 0; c < 3; ++c)
                 for (size_t i = 0; i < kChunk; ++i) {

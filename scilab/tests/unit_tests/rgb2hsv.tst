@@ -53,6 +53,17 @@ assert_checkequal(rgb2hsv([]), []);
 rand("seed", 3);
 y = rand(20, 30, 3);
 assert_checkalmostequal(hsv2rgb(rgb2hsv(y)), y, 1e-13, 1e-14);
+// An image whose result is larger than the cache is written past it: the same
+// doubles as its two halves give (written as usual), also where the planes do
+// not share an alignment (an odd count), for each class; three planes too.
+for w = [1200 1201]
+    big = rand(w, w, 3);
+    for im = list(big, uint8(255 * big), uint16(65535 * big))
+        assert_checkequal(rgb2hsv(im), [rgb2hsv(im(1:600, :, :)); rgb2hsv(im(601:$, :, :))]);
+    end
+    [h, s, v] = rgb2hsv(uint8(255 * big));
+    assert_checkequal(cat(3, h, s, v), rgb2hsv(uint8(255 * big)));
+end
 
 errors = [
     "rgb2hsv(int16(ones(2, 2, 3)))"   "rgb2hsv: Wrong type for input argument #1: A uint8, uint16 or double RGB image expected."
