@@ -140,9 +140,11 @@ bool CreatePlanes(scilabEnv env, const char *fname, const Planes &in, PixelClass
     return true;
 }
 
-// Results from this size on do not stay in the cache (the last level of a
-// desktop or server processor holds 8 to 32 MB) until they are read again.
-constexpr size_t kStreamBytes = 32 << 20;
+// Whether a three-plane double result of n pixels is stored past the cache:
+// from 32 MB on it does not stay there (the last level of a desktop or server
+// processor holds 8 to 32 MB) until it is read again, and a plain store would
+// read every line of it first, half again the memory traffic.
+bool StreamsPastCache(size_t n) { return n * 3 * sizeof(double) >= (size_t(32) << 20); }
 
 // hsv2rgb of both MATLAB and Scilab scales every colour by v over the largest
 // component anywhere in the result (1 whenever the hues lie in [0, 1]).
@@ -155,9 +157,7 @@ void HsvToRgb(const Planes &in, void *dst[3], bool scilab_rule) {
     // component is 1, so one pass makes the result; otherwise both passes
     // write it again.
     if (!scilab_rule) {
-        // A result larger than the cache is streamed past it: a plain store
-        // would read every line of it first, half again the memory traffic.
-        const bool stream = in.n * 3 * sizeof(double) >= kStreamBytes;
+        const bool stream = StreamsPastCache(in.n);
         std::atomic<bool> unit{true};
         ParallelRuns(in.n, [&](size_t b, size_t e) {
             double *const out[3] = {x + b, y + b, z + b};
@@ -199,8 +199,7 @@ TALMO_GATEWAY(sci_rgb2hsv) {
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, kDouble, nout, out, dst)) return STATUS_ERROR;
         const Kernels &k = Simd();
-        // (as hsv2rgb's result: a plain store would read each line of it first)
-        const bool stream = pl.n * 3 * sizeof(double) >= kStreamBytes;
+        const bool stream = StreamsPastCache(pl.n);
         auto run = [&](auto *type_tag, auto kernel) {
             using T = std::remove_pointer_t<decltype(type_tag)>;
             ParallelRuns(pl.n, [&](size_t b, size_t e) {
