@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -186,10 +187,12 @@ TEST(HsvKernels, EveryTripleAsThePixelFormulas) {
         }
         const uint8_t *in[3] = {rgb[0].data(), rgb[1].data(), rgb[2].data()};
         const size_t chunk = first / kChunk;
-        double *const h[3] = {hsv_back.data() + (chunk / 2 + 3) % 8, hsv_back.data() + (chunk / 2 + 3) % 8 + kChunk,
-                              hsv_back.data() + (chunk / 2 + 3) % 8 + 2 * kChunk};
-        double *const o[3] = {back.data() + chunk / 2 % 8, back.data() + chunk / 2 % 8 + kChunk,
-                              back.data() + chunk / 2 % 8 + 2 * kChunk};
+        auto planes_at = [](std::vector<double> &all, size_t offset) {
+            return std::array<double *, 3>{all.data() + offset, all.data() + offset + kChunk,
+                                           all.data() + offset + 2 * kChunk};
+        };
+        const std::array<double *, 3> hp = planes_at(hsv_back, (chunk / 2 + 3) % 8), op = planes_at(back, chunk / 2 % 8);
+        double *const *h = hp.data(), *const *o = op.data();
         const bool stream = chunk % 2 == 1;
         for (size_t v = 0; v < versions.size(); ++v) {
             versions[v]->hsv_u8(in, h, !stream, kChunk);
