@@ -7,13 +7,19 @@
 # falls on both; figures are medians over every run.  Prints both times and the
 # ratio Scilab / Python per function.
 #
+# Both sides run the same statement, x = f(...): the previous result lives
+# until the new one is assigned, as in any loop that uses its results.  A
+# result dropped at once would let the next call write into the block it just
+# freed, still in the cache, which for the 24-48 MB colour results is most of
+# their cost.
+#
 #   bench/user_level.sh    TALMO_BUILD_DIR (default build/), TALMO_UL_ROUNDS (3),
-#                          TALMO_UL_RUNS (runs per round, 7), TALMO_UL_DIR (files)
+#                          TALMO_UL_RUNS (runs per round, 25), TALMO_UL_DIR (files)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TALMO_BUILD_DIR:-$root/build}
 rounds=${TALMO_UL_ROUNDS:-3}
-runs=${TALMO_UL_RUNS:-7}
+runs=${TALMO_UL_RUNS:-25}
 work=${TALMO_UL_DIR:-$build/user_level_bench}
 python=/usr/bin/python3
 mkdir -p "$work"
@@ -74,9 +80,12 @@ py=$work/bench.py
   echo "    for k in range($runs):"
   echo "        s = time.perf_counter(); f(); r.append((time.perf_counter() - s) * 1000)"
   echo "    return ' '.join('%.4f' % x for x in r)"
+  i=0
   for c in "${cases[@]}"; do
     IFS='|' read -r name scall pcall <<<"$c"
-    echo "print('$name|' + t(lambda: $pcall))"
+    i=$((i + 1))
+    printf 'def c%d():\n    global x\n    x = %s\n' "$i" "$pcall"
+    echo "print('$name|' + t(c$i))"
   done
 } >"$py"
 
