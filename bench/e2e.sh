@@ -37,7 +37,7 @@ jpg=$work/scene_4k.jpg
 avi=$work/video_1080p.avi
 # The sample scene upscaled to 3840x2160, and 100 frames of a moving test card.
 if [ ! -f "$jpg" ]; then
-  "$python" - "$root/scilab/demos/data/scene.png" "$jpg" <<'EOF'
+  "$python" - "$root/toolbox/demos/data/scene.png" "$jpg" <<'EOF'
 import sys, cv2
 im = cv2.imread(sys.argv[1], cv2.IMREAD_COLOR)
 big = cv2.resize(im, (3840, 2160), interpolation=cv2.INTER_CUBIC)
@@ -98,7 +98,7 @@ EOF
 
 sci_script=$work/e2e.sce
 cat >"$sci_script" <<EOF
-exec("$root/scilab/loader.sce", -1);
+exec("$root/toolbox/loader.sce", -1);
 jpg = "$jpg"; avi = "$avi"; png = "$sci_png"; runs = $runs;
 function image_pipeline(jpg, png)
     im = imread(jpg);

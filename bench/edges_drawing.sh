@@ -34,7 +34,7 @@ export TALMO_BUILD_DIR=$build
 
 png=$work/scene_1080p.png
 png2=$work/scene_1080p_flipped.png
-"$python" - "$root/scilab/demos/data/scene.png" "$png" "$png2" <<'EOF'
+"$python" - "$root/toolbox/demos/data/scene.png" "$png" "$png2" <<'EOF'
 import sys, cv2
 im = cv2.resize(cv2.imread(sys.argv[1], cv2.IMREAD_COLOR), (1920, 1080), interpolation=cv2.INTER_CUBIC)
 assert cv2.imwrite(sys.argv[2], im) and cv2.imwrite(sys.argv[3], cv2.flip(im, 1))
@@ -121,7 +121,7 @@ for ((r = 0; r < rounds; r++)); do
   scilab-cli -nb -quit -e "
 TALMO_BENCH_PNG = \"$png\"; TALMO_BENCH_PNG2 = \"$png2\"; TALMO_BENCH_RUNS = $runs; TALMO_BENCH_NAMES = \"$names\";
 try
-  exec(\"$root/scilab/loader.sce\", -1);
+  exec(\"$root/toolbox/loader.sce\", -1);
   exec(\"$work/bench.sce\", -1);
 catch
   mprintf(\"bench: %s\n\", lasterror()); exit(1);

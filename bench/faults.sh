@@ -40,7 +40,7 @@ for c in "${cases[@]}"; do
   IFS='|' read -r name setup call <<<"$c"
   sce=$work/faults.sce
   cat >"$sce" <<EOF
-exec("$root/scilab/loader.sce", -1);
+exec("$root/toolbox/loader.sce", -1);
 function perf_ctl(cmd)
     fd = mopen("$fifos/ctl", "w"); mputl(cmd, fd); mclose(fd);
     fd = mopen("$fifos/ack", "r"); mgetl(fd, 1); mclose(fd);

@@ -13,7 +13,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 
-#include "background_models.h"
+#include "background/background_models.h"
 #include "host_driver.hpp"
 #include "mat_values.h"
 #include "synthetic_scene.h"

@@ -28,7 +28,7 @@ export TALMO_BUILD_DIR=$build
 
 png=$work/frame_1080p.png
 if [ ! -f "$png" ]; then
-  "$python" - "$root/scilab/demos/data/scene.png" "$png" <<'PY'
+  "$python" - "$root/toolbox/demos/data/scene.png" "$png" <<'PY'
 import sys, cv2
 im = cv2.imread(sys.argv[1], cv2.IMREAD_COLOR)
 assert cv2.imwrite(sys.argv[2], cv2.resize(im, (1920, 1080), interpolation=cv2.INTER_CUBIC))
@@ -59,7 +59,7 @@ cases=(
 sci=$work/bench.sce
 py=$work/bench.py
 {
-  echo "exec(\"$root/scilab/loader.sce\", -1);"
+  echo "exec(\"$root/toolbox/loader.sce\", -1);"
   echo "im = imread(\"$png\"); d = im2double(im); hsv = rgb2hsv(im); ycc = rgb2ycbcr(im); out = \"$work\";"
   echo "function t = talmo_time(f)"
   echo "    execstr(f); t = zeros(1, $runs);"

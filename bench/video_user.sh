@@ -126,7 +126,7 @@ for ((r = 1; r <= rounds; r++)); do
   "$python" "$py_script" "$vtest" "$hd" "$work/edges_python.avi" >>"$py_log"
   scilab-cli -nb -quit -e "
 try
-  exec(\"$root/scilab/loader.sce\", -1);
+  exec(\"$root/toolbox/loader.sce\", -1);
   VTEST = \"$vtest\"; HD = \"$hd\"; OUT = \"$work/edges_scilab.avi\";
   exec(\"$sci_script\", -1);
 catch

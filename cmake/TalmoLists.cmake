@@ -1,7 +1,7 @@
 # talmo_def_names(<def> <out.txt>)
 #
-# Writes the names of an X-macro list (gateway/primitives.def,
-# scilab/gateway/functions.def) one per line, in the list's order, into <out.txt>
+# Writes the names of an X-macro list (primitives/primitives.def,
+# functions/functions.def) one per line, in the list's order, into <out.txt>
 # in the build tree, at build time: the loader registers exactly those names and
 # the Scilab tests read them from there.  An entry is a line that starts with a
 # macro call in capitals, NAME(...); its name is the first quoted string in it.  The file is

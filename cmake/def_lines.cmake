@@ -2,7 +2,7 @@
 #
 # One line per entry of an X-macro list, in the list's order:
 #   names    the entry's name, the first quoted string of a NAME(...) line in
-#            capitals (gateway/primitives.def, scilab/gateway/functions.def):
+#            capitals (primitives/primitives.def, functions/functions.def):
 #            what the loader registers and the Scilab tests read;
 #   renames  "name talmo_standin_name" for each TALMO_HOST_NAME(name) of
 #            host/include/host_names.def, as objcopy --redefine-syms reads them.

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Every data file the repository or the toolbox carries is accounted for in
-# scilab/demos/data/README.md:
+# toolbox/demos/data/README.md:
 #   - each file of `git ls-files` that is an image, a video, an OpenCV XML
 #     (cascade) or binary is named there (by its path, by its name inside
-#     scilab/demos/data, or by a folder written with a trailing "/");
+#     toolbox/demos/data, or by a folder written with a trailing "/");
 #   - each cascade the build copies from opencv-data is named there;
-#   - the sample images are the pixels scripts/make-sample-data makes.
+#   - the sample images are the pixels toolbox/demos/data/make-sample-data makes.
 #
 #   tests/data_provenance_test.sh SOURCE_DIR [CASCADE_DIR]
 set -euo pipefail
 root=$1
 cascades=${2:-/usr/share/opencv4/haarcascades}
-readme=$root/scilab/demos/data/README.md
+readme=$root/toolbox/demos/data/README.md
 status=0
 
 if [ ! -f "$readme" ]; then
@@ -24,7 +24,7 @@ named=$(grep -o '`[^`]*`' "$readme" | tr -d '`' | sort -u)
 listed() {
   local path=$1 token
   grep -qxF -- "$path" <<<"$named" && return 0
-  grep -qxF -- "${path#scilab/demos/data/}" <<<"$named" && return 0
+  grep -qxF -- "${path#toolbox/demos/data/}" <<<"$named" && return 0
   while IFS= read -r token; do
     case $token in
       */) [[ $path == "$token"* ]] && return 0 ;;
@@ -53,7 +53,7 @@ while IFS= read -r line; do
   [ $data -eq 1 ] || continue
   checked=$((checked + 1))
   if ! listed "$path"; then
-    echo "data_provenance: $path is in the repository but not in scilab/demos/data/README.md"
+    echo "data_provenance: $path is in the repository but not in toolbox/demos/data/README.md"
     status=1
   fi
 done <<<"$files"
@@ -66,13 +66,13 @@ if [ ${#copied[@]} -eq 0 ]; then
 fi
 for c in "${copied[@]}"; do
   if ! grep -qxF -- "$(basename "$c")" <<<"$named"; then
-    echo "data_provenance: $(basename "$c") is copied into the toolbox but not in scilab/demos/data/README.md"
+    echo "data_provenance: $(basename "$c") is copied into the toolbox but not in toolbox/demos/data/README.md"
     status=1
   fi
 done
 
 # The libpng notice about the portrait's colour profile is not ours to show.
-if ! /usr/bin/python3 "$root/scripts/make-sample-data" --check 2> >(grep -v 'iCCP' >&2); then
+if ! /usr/bin/python3 "$root/toolbox/demos/data/make-sample-data" --check 2> >(grep -v 'iCCP' >&2); then
   status=1
 fi
 

@@ -1,0 +1,160 @@
+#include "drawing/drawing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include <opencv2/imgproc.hpp>
+
+#include "layout/pixel_loops.hpp"
+
+namespace talmo_user {
+
+namespace {
+
+// Whole pixels; far-off positions are held where no sum of them overflows
+// (anything beyond the image is cut off anyway).
+inline int Round(double v) {
+    constexpr double kFar = double(1 << 28);
+    return int(std::lround(std::max(-kFar, std::min(kFar, v))));
+}
+
+template <typename T>
+inline T Blend(T old, double colour, double a) {
+    const double v = a * colour + (1 - a) * double(old);
+    if constexpr (std::is_floating_point<T>::value)
+        return T(v);
+    else
+        return RoundSaturate<T>(v);
+}
+
+template <typename T>
+void CompositeT(cv::Mat &plane, const cv::Mat &cover, double colour, double opacity) {
+    for (int r = 0; r < cover.rows; ++r) {
+        const uint8_t *m = cover.ptr<uint8_t>(r);
+        T *p = plane.ptr<T>(r);
+        for (int c = 0; c < cover.cols; ++c) {
+            if (!m[c]) continue;
+            p[c] = m[c] == 255 && opacity == 1 ? Blend<T>(p[c], colour, 1.0)
+                                                : Blend<T>(p[c], colour, opacity * m[c] / 255.0);
+        }
+    }
+}
+
+// Lays the paint over the pixels `mask` covers; the mask spans `box` of the image.
+void Composite(Canvas &canvas, const cv::Mat &mask, const cv::Rect &box, const Paint &paint) {
+    if (paint.opacity <= 0) return;
+    cv::Mat cover;
+    cv::transpose(mask, cover);  // the planes are the image's transposes
+    const cv::Rect t(box.y, box.x, box.height, box.width);
+    for (size_t p = 0; p < canvas.planes.size(); ++p) {
+        cv::Mat plane = canvas.planes[p](t);
+        switch (plane.depth()) {
+            case CV_8U: CompositeT<uint8_t>(plane, cover, paint.colour[p], paint.opacity); break;
+            case CV_16U: CompositeT<uint16_t>(plane, cover, paint.colour[p], paint.opacity); break;
+            case CV_16S: CompositeT<int16_t>(plane, cover, paint.colour[p], paint.opacity); break;
+            default: CompositeT<double>(plane, cover, paint.colour[p], paint.opacity); break;
+        }
+    }
+}
+
+// The part of the image a shape may touch: its points' extent and a margin.
+cv::Rect Reach(double x0, double y0, double x1, double y1, double margin, const Canvas &canvas) {
+    const double lo_x = std::floor(std::min(x0, x1) - margin), hi_x = std::ceil(std::max(x0, x1) + margin);
+    const double lo_y = std::floor(std::min(y0, y1) - margin), hi_y = std::ceil(std::max(y0, y1) + margin);
+    const int ax = int(std::max(0.0, lo_x)), ay = int(std::max(0.0, lo_y));
+    const int bx = int(std::min(double(canvas.cols), hi_x + 1)), by = int(std::min(double(canvas.rows), hi_y + 1));
+    return bx > ax && by > ay ? cv::Rect(ax, ay, bx - ax, by - ay) : cv::Rect();
+}
+
+}  // namespace
+
+void DrawShape(Canvas &canvas, ShapeKind kind, const std::vector<double> &pos, int line_width, const Paint &paint) {
+    const int type = paint.smooth ? cv::LINE_AA : cv::LINE_8;
+    cv::Rect box;
+    cv::Mat mask;
+    switch (kind) {
+        case ShapeKind::Rectangle:
+        case ShapeKind::FilledRectangle: {
+            const int x = Round(pos[0]), y = Round(pos[1]), w = Round(pos[2]), h = Round(pos[3]);
+            if (w <= 0 || h <= 0) return;
+            if (kind == ShapeKind::Rectangle && w > 2 * line_width && h > 2 * line_width) {
+                // The border lies inside the rectangle: four strips, so that
+                // only the border's pixels are visited.
+                const int lw = line_width;
+                const double strips[4][4] = {{double(x), double(y), double(w), double(lw)},
+                                             {double(x), double(y + h - lw), double(w), double(lw)},
+                                             {double(x), double(y + lw), double(lw), double(h - 2 * lw)},
+                                             {double(x + w - lw), double(y + lw), double(lw), double(h - 2 * lw)}};
+                for (const auto &strip : strips)
+                    DrawShape(canvas, ShapeKind::FilledRectangle, std::vector<double>(strip, strip + 4), lw, paint);
+                return;
+            }
+            box = cv::Rect(x, y, w, h) & cv::Rect(0, 0, canvas.cols, canvas.rows);
+            if (box.empty()) return;
+            mask = cv::Mat(box.size(), CV_8U, cv::Scalar(255));
+            break;
+        }
+        case ShapeKind::Line:
+        case ShapeKind::Polygon:
+        case ShapeKind::FilledPolygon: {
+            double x0 = pos[0], x1 = pos[0], y0 = pos[1], y1 = pos[1];
+            for (size_t i = 0; i + 1 < pos.size(); i += 2) {
+                x0 = std::min(x0, pos[i]), x1 = std::max(x1, pos[i]);
+                y0 = std::min(y0, pos[i + 1]), y1 = std::max(y1, pos[i + 1]);
+            }
+            box = Reach(x0, y0, x1, y1, line_width + 2, canvas);
+            if (box.empty()) return;
+            std::vector<cv::Point> points;
+            for (size_t i = 0; i + 1 < pos.size(); i += 2)
+                points.push_back(cv::Point(Round(pos[i]) - box.x, Round(pos[i + 1]) - box.y));
+            mask = cv::Mat::zeros(box.size(), CV_8U);
+            const std::vector<std::vector<cv::Point>> polys{points};
+            if (kind == ShapeKind::FilledPolygon)
+                cv::fillPoly(mask, polys, cv::Scalar(255), type);
+            else
+                cv::polylines(mask, polys, kind == ShapeKind::Polygon, cv::Scalar(255), line_width, type);
+            break;
+        }
+        case ShapeKind::Circle:
+        case ShapeKind::FilledCircle: {
+            const double r = pos[2];
+            if (r < 0) return;
+            box = Reach(pos[0], pos[1], pos[0], pos[1], r + line_width + 2, canvas);
+            if (box.empty()) return;
+            mask = cv::Mat::zeros(box.size(), CV_8U);
+            cv::circle(mask, cv::Point(Round(pos[0]) - box.x, Round(pos[1]) - box.y), Round(r), cv::Scalar(255),
+                       kind == ShapeKind::FilledCircle ? cv::FILLED : line_width, type);
+            break;
+        }
+    }
+    Composite(canvas, mask, box, paint);
+}
+
+void DrawText(Canvas &canvas, double x, double y, const std::string &text, int font_size, const Paint &text_paint,
+              const Paint &box_paint, Anchor anchor) {
+    const int font = cv::FONT_HERSHEY_SIMPLEX;
+    const int thickness = std::max(1, Round(font_size / 16.0));
+    const double scale = cv::getFontScaleFromHeight(font, font_size, thickness);
+    int baseline = 0;
+    const cv::Size size = cv::getTextSize(text.empty() ? " " : text, font, scale, thickness, &baseline);
+    const int margin = std::max(1, Round(font_size / 6.0));
+    const int bw = size.width + 2 * margin, bh = size.height + baseline + 2 * margin;
+    int bx = Round(x), by = Round(y);
+    const int col = int(anchor) / 3, row = int(anchor) % 3;  // left/center/right, top/center/bottom
+    bx -= col == 0 ? 0 : col == 1 ? bw / 2 : bw - 1;
+    by -= row == 0 ? 0 : row == 1 ? bh / 2 : bh - 1;
+    const cv::Rect whole(bx, by, bw, bh);
+    const cv::Rect box = whole & cv::Rect(0, 0, canvas.cols, canvas.rows);
+    if (box.empty()) return;
+    if (box_paint.opacity > 0) Composite(canvas, cv::Mat(box.size(), CV_8U, cv::Scalar(255)), box, box_paint);
+    // The glyphs are drawn over the whole box and cut to the visible part.
+    cv::Mat glyphs = cv::Mat::zeros(whole.size(), CV_8U);
+    cv::putText(glyphs, text, cv::Point(margin, margin + size.height), font, scale, cv::Scalar(255), thickness,
+                cv::LINE_AA);
+    Composite(canvas, glyphs(cv::Rect(box.x - bx, box.y - by, box.width, box.height)), box, text_paint);
+}
+
+}  // namespace talmo_user

@@ -1,0 +1,381 @@
+#include "video/video_io.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "video/writer_limits.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace talmo_user {
+
+namespace {
+
+std::runtime_error Failure(const std::string &what) { return std::runtime_error(what); }
+
+struct FormatCloser {
+    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
+};
+
+std::string CodecName(const AVCodecParameters *par) {
+    unsigned tag = par->codec_tag;
+    std::string four;
+    for (int i = 0; i < 4; ++i) four += char((tag >> (8 * i)) & 0xFF);
+    bool printable = tag != 0;
+    for (char c : four) printable = printable && std::isprint(static_cast<unsigned char>(c));
+    if (printable) return four;
+    return avcodec_get_name(par->codec_id);
+}
+
+}  // namespace
+
+VideoFacts ProbeVideo(const std::string &path) {
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+        throw Failure("Can not open video file " + path + ".");
+    std::unique_ptr<AVFormatContext, FormatCloser> ctx(raw);
+    if (avformat_find_stream_info(ctx.get(), nullptr) < 0)
+        throw Failure("Can not read the streams of video file " + path + ".");
+    int s = av_find_best_stream(ctx.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (s < 0) throw Failure("Video file " + path + " holds no video stream.");
+    AVStream *stream = ctx->streams[s];
+
+    VideoFacts f;
+    f.path = path;
+    f.width = stream->codecpar->width;
+    f.height = stream->codecpar->height;
+    AVRational rate = av_guess_frame_rate(ctx.get(), stream, nullptr);
+    f.frame_rate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+    f.codec = CodecName(stream->codecpar);
+    if (stream->nb_frames > 0) {
+        f.frames = static_cast<long>(stream->nb_frames);
+    } else {
+        // No count in the container (Matroska, raw streams...): count the
+        // stream's packets, which demuxes the file but decodes nothing.
+        AVPacket *packet = av_packet_alloc();
+        if (!packet) throw std::bad_alloc();
+        long n = 0;
+        while (av_read_frame(ctx.get(), packet) >= 0) {
+            if (packet->stream_index == s) ++n;
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        f.frames = n;
+        f.frames_counted = true;
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------- reading
+
+// A reader's threads are new ones each time, and glibc gives threads arenas of
+// their own (up to eight per core), each keeping its freed memory (up to the
+// trim threshold, which the primitives' library raises to keep image buffers
+// warm): the frames made there stay in the arena when a reader closes, and a
+// session that opens readers one after another holds a little more in each
+// new arena for a long time.  Two shared arenas hold what one would.  Set
+// when the library loads, unless the user chose the arena count.
+namespace {
+struct SharedArenas {
+    SharedArenas() {
+        const char *tunables = std::getenv("GLIBC_TUNABLES");
+        if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "malloc.arena_max"))) return;
+        mallopt(M_ARENA_MAX, 2);
+    }
+} shared_arenas;
+}  // namespace
+
+// Frames converted at once: a 1080p colour frame takes a core about as long
+// to reorder as FFmpeg's caller thread takes to hand it over.
+constexpr int kConverters = 2;
+// Frames between the decoder and the caller at most.
+constexpr long kAhead = kConverters + 1;
+
+FrameReader::FrameReader(const std::string &path, Converter convert, Discard discard)
+    : facts_(ProbeVideo(path)), convert_(std::move(convert)), discard_(discard) {
+    if (!capture_.open(path, cv::CAP_FFMPEG))
+        throw Failure("Can not open video file " + path + ". Maybe its codec can not be handled.");
+    // The first frames are decoded while the caller does something else.
+    decoder_ = std::thread(&FrameReader::decode_loop, this);
+    for (int i = 0; i < kConverters; ++i) converters_.emplace_back(&FrameReader::convert_loop, this);
+}
+
+FrameReader::~FrameReader() { close(); }
+
+void FrameReader::decode_loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && !at_end_ && decoded_seq_ - taken_ < kAhead); });
+        if (stop_) return;
+        ++busy_;
+        Stage s;
+        s.seq = decoded_seq_++;
+        if (!spare_.empty()) {
+            s.frame = spare_.back();
+            spare_.pop_back();
+        }
+        lock.unlock();
+        bool ok = false;
+        try {
+            ok = capture_.read(s.frame) && !s.frame.empty();
+        } catch (...) {
+            ok = false;   // a broken frame ends the file as the decoder sees it
+        }
+        lock.lock();
+        --busy_;
+        s.end = !ok;
+        at_end_ = !ok;
+        decoded_.push_back(std::move(s));
+        wake_.notify_all();
+    }
+}
+
+void FrameReader::convert_loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && !decoded_.empty()); });
+        if (stop_) return;
+        Stage s = std::move(decoded_.front());
+        decoded_.pop_front();
+        ++busy_;
+        lock.unlock();
+        if (!s.end && convert_) {
+            try {
+                s.value = convert_(s.frame);
+            } catch (...) {
+                s.value = nullptr;
+            }
+            s.failed = !s.value;
+        }
+        lock.lock();
+        --busy_;
+        if (convert_ && !s.frame.empty()) {
+            spare_.push_back(s.frame);   // its pixels are in the value now
+            s.frame = cv::Mat();
+        }
+        auto at = converted_.begin();
+        while (at != converted_.end() && at->seq < s.seq) ++at;
+        converted_.insert(at, std::move(s));
+        wake_.notify_all();
+    }
+}
+
+void FrameReader::drop(Stage &s) {
+    if (s.value && discard_) discard_(s.value);
+    s = Stage();
+}
+
+void FrameReader::drop_all() {
+    for (Stage &s : decoded_) drop(s);
+    for (Stage &s : converted_) drop(s);
+    decoded_.clear();
+    converted_.clear();
+}
+
+bool FrameReader::has_frame() {
+    if (closed_) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return ready(); });
+    return !converted_.front().end;
+}
+
+void FrameReader::take(std::unique_lock<std::mutex> &lock, Stage *out) {
+    if (closed_) throw Failure("The reader of " + facts_.path + " is closed.");
+    wake_.wait(lock, [this] { return ready(); });
+    Stage &s = converted_.front();
+    if (s.end)
+        throw Failure("No frame left in " + facts_.path + ": all " + std::to_string(position_) +
+                      " frames have been read (use hasFrame).");
+    if (s.failed) {
+        drop(s);
+        converted_.pop_front();
+        ++taken_;
+        ++position_;
+        wake_.notify_all();
+        throw std::bad_alloc();
+    }
+    *out = std::move(s);
+    converted_.pop_front();
+    ++taken_;
+    ++position_;
+    wake_.notify_all();
+}
+
+const cv::Mat &FrameReader::next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Stage s;
+    take(lock, &s);
+    cv::swap(current_, s.frame);
+    return current_;
+}
+
+void *FrameReader::next_converted() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Stage s;
+    take(lock, &s);
+    return s.value;
+}
+
+void FrameReader::seek(long k) {
+    if (closed_) throw Failure("The reader of " + facts_.path + " is closed.");
+    std::unique_lock<std::mutex> lock(mutex_);
+    paused_ = true;
+    wake_.wait(lock, [this] { return busy_ == 0; });
+    drop_all();
+    bool ok = capture_.set(cv::CAP_PROP_POS_FRAMES, static_cast<double>(k));
+    // Whatever happened, the threads go on from where the capture now is.
+    position_ = ok ? k : static_cast<long>(capture_.get(cv::CAP_PROP_POS_FRAMES));
+    decoded_seq_ = taken_ = 0;
+    at_end_ = false;
+    paused_ = false;
+    wake_.notify_all();
+    if (!ok) throw Failure("Can not go to frame " + std::to_string(k + 1) + " of " + facts_.path + ".");
+}
+
+void FrameReader::close() {
+    if (closed_) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        wake_.notify_all();
+    }
+    if (decoder_.joinable()) decoder_.join();
+    for (std::thread &t : converters_)
+        if (t.joinable()) t.join();
+    drop_all();
+    capture_.release();
+    spare_.clear();
+    current_.release();
+    closed_ = true;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+struct WriterCodec {
+    const char *name;
+    char fourcc[5];
+    const char *encoder;   // FFmpeg's encoder behind it
+};
+
+const WriterCodec kWriterCodecs[] = {
+    {"XVID", "XVID", "mpeg4"},
+    {"MJPG", "MJPG", "mjpeg"},
+    {"FFV1", "FFV1", "ffv1"},
+};
+
+std::string Upper(std::string s) {
+    for (char &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Folder(const std::string &path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+const char *WriterCodecs() { return "\"XVID\", \"MJPG\" or \"FFV1\""; }
+
+FrameWriter::FrameWriter(const std::string &path, const std::string &codec, double frame_rate)
+    : path_(path), codec_(Upper(codec)), frame_rate_(frame_rate), fourcc_(0) {
+    const WriterCodec *found = nullptr;
+    for (const WriterCodec &c : kWriterCodecs)
+        if (codec_ == c.name) found = &c;
+    if (!found) throw Failure("Unknown codec \"" + codec + "\": " + WriterCodecs() + " expected.");
+    if (!avcodec_find_encoder_by_name(found->encoder))
+        throw Failure("This FFmpeg has no " + codec_ + " encoder (" + found->encoder + ").");
+    if (!(frame_rate > 0) || frame_rate > 1000)
+        throw Failure("The frame rate must be in ]0, 1000], not " + std::to_string(frame_rate) + ".");
+    if (access(Folder(path).c_str(), W_OK | X_OK) != 0)
+        throw Failure("Can not create video file " + path + ": its folder " + Folder(path) +
+                      " does not exist or is not writable.");
+    fourcc_ = cv::VideoWriter::fourcc(found->fourcc[0], found->fourcc[1], found->fourcc[2], found->fourcc[3]);
+}
+
+FrameWriter::~FrameWriter() {
+    try {
+        close();
+    } catch (const std::exception &) {
+        // a writer dropped without closeVideo has nobody to tell
+    }
+}
+
+void FrameWriter::write(const cv::Mat &frame) {
+    if (closed_) throw Failure("The writer of " + path_ + " is closed.");
+    if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3))
+        throw Failure("A grey or RGB frame of 8-bit values expected.");
+    if (frame.empty()) throw Failure("An empty frame can not be written.");
+    if (!writer_.isOpened()) {
+        bool colour = frame.channels() == 3;
+        if (!WriterWidthSupported(frame.cols))
+            throw Failure("Can not create video file " + path_ + " (" + codec_ + ", " + std::to_string(frame.cols) +
+                          "x" + std::to_string(frame.rows) + "): frames narrower than " +
+                          std::to_string(kMinWriterWidth) + " pixels can not be written.");
+        if (!writer_.open(path_, cv::CAP_FFMPEG, fourcc_, frame_rate_, frame.size(), colour) ||
+            !writer_.isOpened())
+            throw Failure("Can not create video file " + path_ + " (" + codec_ + ", " +
+                          std::to_string(frame.cols) + "x" + std::to_string(frame.rows) + ").");
+        size_ = frame.size();
+        colour_ = colour;
+    }
+    // OpenCV drops a frame of another size or kind without a word: check first.
+    if (frame.size() != size_)
+        throw Failure("A frame of " + std::to_string(frame.cols) + "x" + std::to_string(frame.rows) +
+                      " pixels refused: the frames of " + path_ + " are " + std::to_string(size_.width) + "x" +
+                      std::to_string(size_.height) + " (set by the first frame).");
+    if (!colour_ && frame.channels() == 3)
+        throw Failure("An RGB frame refused: " + path_ + " was started with a grey frame and holds grey frames.");
+    if (write_error_) throw WriteFailure();
+    const cv::Mat *out = &frame;
+    if (colour_ && frame.channels() == 1) {
+        cv::cvtColor(frame, widened_, cv::COLOR_GRAY2BGR);
+        out = &widened_;
+    }
+    errno = 0;
+    writer_.write(*out);
+    if (IsWriteError(errno)) {
+        write_error_ = errno;
+        throw WriteFailure();
+    }
+    ++frames_;
+}
+
+// OpenCV's write() reports nothing: a refused write shows only in errno.
+bool FrameWriter::IsWriteError(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == EROFS; }
+
+std::runtime_error FrameWriter::WriteFailure() const {
+    return Failure("Can not write to " + path_ + ": " + std::strerror(write_error_) + "; the " +
+                   std::to_string(frames_) + " frames written before are kept.");
+}
+
+void FrameWriter::close() {
+    if (closed_) return;
+    errno = 0;
+    writer_.release();   // writes the index: every frame written is in the file
+    const int e = errno;
+    widened_.release();
+    closed_ = true;
+    if (!write_error_ && IsWriteError(e)) {
+        write_error_ = e;
+        throw Failure("Can not finish " + path_ + ": " + std::strerror(e) + ".");
+    }
+}
+
+}  // namespace talmo_user

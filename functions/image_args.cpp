@@ -1,0 +1,292 @@
+#include "image_args.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+#include "layout/huge_pages.h"
+#include "layout/pixel_order.h"
+
+namespace talmo_user {
+
+namespace {
+
+PixelClass IntClass(int precision) {
+    switch (precision) {
+        case SCI_INT8: return kInt8;
+        case SCI_INT16: return kInt16;
+        case SCI_INT32: return kInt32;
+        case SCI_INT64: return kInt64;
+        case SCI_UINT8: return kUInt8;
+        case SCI_UINT16: return kUInt16;
+        case SCI_UINT32: return kUInt32;
+        case SCI_UINT64: return kUInt64;
+        default: return kNoClass;
+    }
+}
+
+int IntPrecision(PixelClass cls) {
+    switch (cls) {
+        case kInt8: return SCI_INT8;
+        case kInt16: return SCI_INT16;
+        case kInt32: return SCI_INT32;
+        case kInt64: return SCI_INT64;
+        case kUInt8: return SCI_UINT8;
+        case kUInt16: return SCI_UINT16;
+        case kUInt32: return SCI_UINT32;
+        case kUInt64: return SCI_UINT64;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+// Scilab's strings are wide (UTF-32 here); file names and options go to
+// OpenCV and back to messages as UTF-8.
+std::string Utf8(const wchar_t *w, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned c = static_cast<unsigned>(w[i]);
+        if (c < 0x80) {
+            s += char(c);
+        } else if (c < 0x800) {
+            s += char(0xC0 | (c >> 6));
+            s += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += char(0xE0 | (c >> 12));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        } else {
+            s += char(0xF0 | (c >> 18));
+            s += char(0x80 | ((c >> 12) & 0x3F));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        }
+    }
+    return s;
+}
+
+size_t ElementBytes(PixelClass cls) {
+    switch (cls) {
+        case kUInt8: case kInt8: return 1;
+        case kUInt16: case kInt16: return 2;
+        case kInt32: case kUInt32: case kLogical: return 4;
+        case kDouble: case kInt64: case kUInt64: return 8;
+        default: return 0;
+    }
+}
+
+const char *ClassName(PixelClass cls) {
+    switch (cls) {
+        case kUInt8: return "uint8";
+        case kUInt16: return "uint16";
+        case kInt16: return "int16";
+        case kDouble: return "double";
+        case kLogical: return "boolean";
+        case kInt8: return "int8";
+        case kInt32: return "int32";
+        case kUInt32: return "uint32";
+        case kInt64: return "int64";
+        case kUInt64: return "uint64";
+        default: return "?";
+    }
+}
+
+int CvDepth(PixelClass cls) {
+    switch (cls) {
+        case kUInt8: return CV_8U;
+        case kInt8: return CV_8S;
+        case kUInt16: return CV_16U;
+        case kInt16: return CV_16S;
+        case kInt32: case kLogical: return CV_32S;
+        case kDouble: return CV_64F;
+        default: return -1;  // no OpenCV depth for 64-bit and unsigned 32-bit integers
+    }
+}
+
+bool CheckInputCount(const char *fname, int nin, int lo, int hi) {
+    if (nin >= lo && nin <= hi) return true;
+    if (lo == hi)
+        Scierror(77, "%s: Wrong number of input argument(s): %d expected.\n", fname, lo);
+    else
+        Scierror(77, "%s: Wrong number of input argument(s): %d to %d expected.\n", fname, lo, hi);
+    return false;
+}
+
+bool CheckOutputCount(const char *fname, int nout, int lo, int hi) {
+    // A call without an assignment asks for none and still gives ans.
+    if (nout < 1) nout = 1;
+    if (nout >= lo && nout <= hi) return true;
+    if (lo == hi)
+        Scierror(78, "%s: Wrong number of output argument(s): %d expected.\n", fname, lo);
+    else
+        Scierror(78, "%s: Wrong number of output argument(s): %d to %d expected.\n", fname, lo, hi);
+    return false;
+}
+
+bool GetImage(scilabEnv env, scilabVar var, const char *fname, int pos, ClassSet accepted, const char *what,
+              Image *out, bool any_dims) {
+    PixelClass cls = kNoClass;
+    const void *data = nullptr;
+    const int type = scilab_getType(env, var);
+    if (type == sci_matrix && !scilab_isComplex(env, var)) {
+        double *d = nullptr;
+        if (scilab_getDoubleArray(env, var, &d) == STATUS_OK) cls = kDouble, data = d;
+    } else if (type == sci_ints) {
+        void *d = nullptr;
+        cls = IntClass(scilab_getIntegerPrecision(env, var));
+        if (scilab_getIntegerArray(env, var, &d) == STATUS_OK) data = d; else cls = kNoClass;
+    } else if (type == sci_boolean) {
+        int *d = nullptr;
+        if (scilab_getBooleanArray(env, var, &d) == STATUS_OK) cls = kLogical, data = d;
+    }
+    if (!(cls & accepted)) {
+        Scierror(999, "%s: Wrong type for input argument #%d: %s expected.\n", fname, pos, what);
+        return false;
+    }
+    int *dims = nullptr;
+    const int nd = scilab_getDimArray(env, var, &dims);
+    if (nd < 2 || (nd > 3 && !any_dims)) {
+        Scierror(999, "%s: Wrong size for input argument #%d: %s expected.\n", fname, pos, what);
+        return false;
+    }
+    out->cls = cls;
+    out->rows = dims[0];
+    out->cols = dims[1];
+    out->channels = 1;
+    for (int d = 2; d < nd; ++d) out->channels *= dims[d];
+    out->data = data;
+    out->nd = nd;
+    out->dims = dims;
+    return true;
+}
+
+bool CheckChannels(const char *fname, int pos, const Image &im, unsigned allowed, const char *what) {
+    if (im.channels < 31 && (allowed & (1u << im.channels))) return true;
+    Scierror(999, "%s: Wrong size for input argument #%d: %s expected.\n", fname, pos, what);
+    return false;
+}
+
+namespace {
+
+void *Create(scilabEnv env, const char *fname, PixelClass cls, int nd, const int *dims, scilabVar *out) {
+    // Scilab has one empty value, [], whatever the class (uint8([]) is []).
+    static char no_elements;
+    for (int d = 0; d < nd; ++d) {
+        if (dims[d] == 0) {
+            *out = scilab_createEmptyMatrix(env);
+            return &no_elements;
+        }
+    }
+    scilabVar v = nullptr;
+    void *data = nullptr;
+    if (cls == kDouble) {
+        v = scilab_createDoubleMatrix(env, nd, dims, 0);
+        double *d = nullptr;
+        if (v && scilab_getDoubleArray(env, v, &d) == STATUS_OK) data = d;
+    } else if (cls == kLogical) {
+        v = scilab_createBooleanMatrix(env, nd, dims);
+        int *d = nullptr;
+        if (v && scilab_getBooleanArray(env, v, &d) == STATUS_OK) data = d;
+    } else if (int precision = IntPrecision(cls)) {
+        v = scilab_createIntegerMatrix(env, precision, nd, dims);
+        if (v && scilab_getIntegerArray(env, v, &data) != STATUS_OK) data = nullptr;
+    }
+    if (!data) {
+        Scierror(999, "%s: No more memory.\n", fname);
+        return nullptr;
+    }
+    // Still untouched: a fresh image-sized value fills faster on huge pages.
+    size_t bytes = ElementBytes(cls);
+    for (int d = 0; d < nd; ++d) bytes *= size_t(dims[d]);
+    talmo_bridge::AdviseHugePages(data, bytes);
+    *out = v;
+    return data;
+}
+
+}  // namespace
+
+void *CreateImage(scilabEnv env, const char *fname, PixelClass cls, int rows, int cols, int channels,
+                  scilabVar *out) {
+    const int dims[3] = {rows, cols, channels};
+    return Create(env, fname, cls, channels > 1 ? 3 : 2, dims, out);
+}
+
+void *CreateLike(scilabEnv env, const char *fname, PixelClass cls, const Image &like, scilabVar *out) {
+    return Create(env, fname, cls, like.nd, like.dims, out);
+}
+
+double *CreateDoubles(scilabEnv env, const char *fname, int rows, int cols, scilabVar *out) {
+    return static_cast<double *>(CreateImage(env, fname, kDouble, rows, cols, 1, out));
+}
+
+cv::Mat ToMat(const Image &im, bool reverse) {
+    cv::Mat m(im.rows, im.cols, CV_MAKETYPE(CvDepth(im.cls), im.channels));
+    if (!im.empty())
+        talmo_bridge::HostToImage(im.data, m.data, im.rows, im.cols, im.channels, int(ElementBytes(im.cls)), m.step,
+                                  reverse);
+    return m;
+}
+
+cv::Mat PlaneView(const Image &im, int p) {
+    const size_t bytes = ElementBytes(im.cls);
+    auto *base = static_cast<unsigned char *>(const_cast<void *>(im.data)) + size_t(p) * im.pixels() * bytes;
+    return cv::Mat(im.cols, im.rows, CV_MAKETYPE(CvDepth(im.cls), 1), base);
+}
+
+bool PutMat(scilabEnv env, const char *fname, const cv::Mat &m, PixelClass cls, scilabVar *out, bool reverse) {
+    CV_Assert(m.depth() == CvDepth(cls) && m.dims == 2);
+    void *data = CreateImage(env, fname, cls, m.rows, m.cols, m.channels(), out);
+    if (!data) return false;
+    if (m.rows > 0 && m.cols > 0)
+        talmo_bridge::ImageToHost(m.data, data, m.rows, m.cols, m.channels(), int(m.elemSize1()), m.step, reverse);
+    return true;
+}
+
+bool IsString(scilabEnv env, scilabVar var) {
+    return scilab_getType(env, var) == sci_strings && scilab_isScalar(env, var);
+}
+
+bool GetString(scilabEnv env, scilabVar var, const char *fname, int pos, std::string *out) {
+    wchar_t *w = nullptr;
+    if (!IsString(env, var) || scilab_getString(env, var, &w) != STATUS_OK) {
+        Scierror(999, "%s: Wrong type for input argument #%d: A string expected.\n", fname, pos);
+        return false;
+    }
+    *out = Utf8(w, w ? std::wcslen(w) : 0);
+    return true;
+}
+
+bool GetRealScalar(scilabEnv env, scilabVar var, const char *fname, int pos, double *out) {
+    if (scilab_getType(env, var) != sci_matrix || scilab_isComplex(env, var) || !scilab_isScalar(env, var) ||
+        scilab_getDouble(env, var, out) != STATUS_OK) {
+        Scierror(999, "%s: Wrong type for input argument #%d: A real scalar expected.\n", fname, pos);
+        return false;
+    }
+    return true;
+}
+
+bool GetRealVector(scilabEnv env, scilabVar var, const char *fname, int pos, int max_n, double *values,
+                   int *n) {
+    double *d = nullptr;
+    const int count = scilab_getType(env, var) == sci_matrix && !scilab_isComplex(env, var) &&
+                              (scilab_isVector(env, var) || scilab_isScalar(env, var))
+                          ? scilab_getSize(env, var)
+                          : 0;
+    if (count < 1 || count > max_n || scilab_getDoubleArray(env, var, &d) != STATUS_OK) {
+        Scierror(999, "%s: Wrong type for input argument #%d: A real vector of 1 to %d elements expected.\n", fname,
+                 pos, max_n);
+        return false;
+    }
+    std::memcpy(values, d, sizeof(double) * count);
+    *n = count;
+    return true;
+}
+
+std::string Lower(std::string s) {
+    for (char &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace talmo_user

@@ -1,0 +1,256 @@
+// Video files: VideoReader, hasFrame, readFrame, VideoWriter, writeVideo,
+// closeVideo.  The reading and writing are in video_streams.cpp; this is the
+// glue: arguments, fields, frames into and out of Scilab's storage.
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "frame_args.hpp"
+#include "int.hxx"
+#include "image_args.hpp"
+#include "layout/pixel_order.h"
+#include "user_handle.hpp"
+#include "video/video_io.hpp"
+
+namespace talmo_user {
+
+namespace {
+
+std::string BaseName(const std::string &path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string &path) {
+    char *full = realpath(path.c_str(), nullptr);
+    std::string p = full ? full : path;
+    std::free(full);
+    size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+// A frame as readFrame gives it: a new H x W x 3 uint8 Scilab value, planes
+// R G B, filled by the bridge.  Runs on the reader's conversion thread: the
+// value is Scilab's only once readFrame hands it over.
+void *NewFrameValue(const cv::Mat &bgr) {
+    int dims[3] = {bgr.rows, bgr.cols, 3};
+    auto *value = new types::UInt8(3, dims);
+    talmo_bridge::ImageToHost(bgr.data, value->get(), bgr.rows, bgr.cols, 3, 1, bgr.step, true);
+    return value;
+}
+
+void DropFrameValue(void *value) { delete static_cast<types::UInt8 *>(value); }
+
+}  // namespace
+
+// The state of a VideoReader value.
+struct ReaderState {
+    static const wchar_t *const kTypeName;
+    static const wchar_t *const kShortName;
+    static const std::vector<HandleField<ReaderState>> &Fields();
+
+    VideoFacts facts;
+    std::unique_ptr<FrameReader> reader;   // null once closed
+    long position = 0;                     // kept after closing, for CurrentTime
+
+    long pos() const { return reader ? reader->position() : position; }
+};
+const wchar_t *const ReaderState::kTypeName = L"VideoReader";
+const wchar_t *const ReaderState::kShortName = L"vidrd";
+
+const std::vector<HandleField<ReaderState>> &ReaderState::Fields() {
+    static const std::vector<HandleField<ReaderState>> fields = {
+        {L"Name", [](const ReaderState &s) { return FieldText(BaseName(s.facts.path)); }},
+        {L"Path", [](const ReaderState &s) { return FieldText(FolderOf(s.facts.path)); }},
+        {L"Width", [](const ReaderState &s) { return FieldNumber(s.facts.width); }},
+        {L"Height", [](const ReaderState &s) { return FieldNumber(s.facts.height); }},
+        {L"FrameRate", [](const ReaderState &s) { return FieldNumber(s.facts.frame_rate); }},
+        {L"NumFrames", [](const ReaderState &s) { return FieldNumber(static_cast<double>(s.facts.frames)); }},
+        {L"Duration",
+         [](const ReaderState &s) {
+             return FieldNumber(s.facts.frame_rate > 0 ? s.facts.frames / s.facts.frame_rate : 0);
+         }},
+        {L"CurrentTime",
+         [](const ReaderState &s) {
+             return FieldNumber(s.facts.frame_rate > 0 ? s.pos() / s.facts.frame_rate : 0);
+         }},
+        {L"VideoFormat", [](const ReaderState &) { return FieldText("RGB24"); }},
+        {L"Codec", [](const ReaderState &s) { return FieldText(s.facts.codec); }},
+    };
+    return fields;
+}
+
+// The state of a VideoWriter value.
+struct WriterState {
+    static const wchar_t *const kTypeName;
+    static const wchar_t *const kShortName;
+    static const std::vector<HandleField<WriterState>> &Fields();
+
+    std::unique_ptr<FrameWriter> writer;
+};
+const wchar_t *const WriterState::kTypeName = L"VideoWriter";
+const wchar_t *const WriterState::kShortName = L"vidwr";
+
+const std::vector<HandleField<WriterState>> &WriterState::Fields() {
+    static const std::vector<HandleField<WriterState>> fields = {
+        {L"Filename", [](const WriterState &s) { return FieldText(BaseName(s.writer->path())); }},
+        {L"Path", [](const WriterState &s) { return FieldText(FolderOf(s.writer->path())); }},
+        {L"FrameRate", [](const WriterState &s) { return FieldNumber(s.writer->frame_rate()); }},
+        {L"Codec", [](const WriterState &s) { return FieldText(s.writer->codec()); }},
+        {L"FrameCount", [](const WriterState &s) { return FieldNumber(static_cast<double>(s.writer->frames())); }},
+        {L"Width", [](const WriterState &s) { return FieldNumber(s.writer->size().width); }},
+        {L"Height", [](const WriterState &s) { return FieldNumber(s.writer->size().height); }},
+        {L"ColorChannels",
+         [](const WriterState &s) {
+             return FieldNumber(s.writer->frames() == 0 ? 0 : (s.writer->colour() ? 3 : 1));
+         }},
+        {L"IsOpen", [](const WriterState &s) { return static_cast<types::InternalType *>(new types::Bool(!s.writer->closed())); }},
+    };
+    return fields;
+}
+
+namespace {
+
+ReaderState *GetOpenReader(scilabVar var, const char *fname, int pos) {
+    ReaderState *s = GetHandle<ReaderState>(var, fname, pos);
+    if (s && !s->reader) {
+        Scierror(999, "%s: The VideoReader of %s has been closed by closeVideo.\n", fname, s->facts.path.c_str());
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace
+
+}  // namespace talmo_user
+
+using namespace talmo_user;
+
+// v = VideoReader(filename)
+TALMO_GATEWAY(sci_VideoReader) {
+    const char *fname = "VideoReader";
+    if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    std::string path;
+    if (!GetString(env, in[0], fname, 1, &path)) return STATUS_ERROR;
+    return Guarded(fname, [&]() -> int {
+        auto state = std::make_shared<ReaderState>();
+        state->reader.reset(new FrameReader(path, NewFrameValue, DropFrameValue));
+        state->facts = state->reader->facts();
+        out[0] = NewHandle(state);
+        return STATUS_OK;
+    });
+}
+
+// tf = hasFrame(v)
+TALMO_GATEWAY(sci_hasFrame) {
+    const char *fname = "hasFrame";
+    if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    ReaderState *s = GetOpenReader(in[0], fname, 1);
+    if (!s) return STATUS_ERROR;
+    return Guarded(fname, [&]() -> int {
+        out[0] = scilab_createBoolean(env, s->reader->has_frame() ? 1 : 0);
+        return STATUS_OK;
+    });
+}
+
+// frame = readFrame(v)  /  frame = readFrame(v, k)
+TALMO_GATEWAY(sci_readFrame) {
+    const char *fname = "readFrame";
+    if (!CheckInputCount(fname, nin, 1, 2) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    ReaderState *s = GetOpenReader(in[0], fname, 1);
+    if (!s) return STATUS_ERROR;
+    double k = 0;
+    if (nin == 2) {
+        if (!GetRealScalar(env, in[1], fname, 2, &k)) return STATUS_ERROR;
+        if (!(k >= 1) || k != std::floor(k) || k > LONG_MAX) {
+            Scierror(999, "%s: Wrong value for input argument #2: A frame number of at least 1 expected.\n", fname);
+            return STATUS_ERROR;
+        }
+        if (k > s->facts.frames) {
+            Scierror(999, "%s: Frame %.0f is beyond the end of %s, which has %ld frames.\n", fname, k,
+                     s->facts.path.c_str(), s->facts.frames);
+            return STATUS_ERROR;
+        }
+    }
+    return Guarded(fname, [&]() -> int {
+        FrameReader &r = *s->reader;
+        if (nin == 2) r.seek(static_cast<long>(k) - 1);
+        if (!r.has_frame()) {
+            Scierror(999, "%s: No frame left in %s: all %ld frames have been read (test hasFrame before reading).\n",
+                     fname, s->facts.path.c_str(), r.position());
+            return STATUS_ERROR;
+        }
+        out[0] = reinterpret_cast<scilabVar>(static_cast<types::InternalType *>(
+            static_cast<types::UInt8 *>(r.next_converted())));
+        return STATUS_OK;
+    });
+}
+
+// w = VideoWriter(filename, "FrameRate", 25, "Codec", "XVID")
+TALMO_GATEWAY(sci_VideoWriter) {
+    const char *fname = "VideoWriter";
+    if (!CheckInputCount(fname, nin, 1, 5) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    std::string path, codec = "XVID";
+    double rate = 25;
+    if (!GetString(env, in[0], fname, 1, &path)) return STATUS_ERROR;
+    bool ok = ForEachOption(env, in, nin, 1, fname, [&](const std::string &name, scilabVar v, int pos) {
+        if (name == "framerate") return GetRealScalar(env, v, fname, pos, &rate);
+        if (name == "codec") return GetString(env, v, fname, pos, &codec);
+        Scierror(999, "%s: Wrong value for input argument #%d: \"FrameRate\" or \"Codec\" expected.\n", fname, pos - 1);
+        return false;
+    });
+    if (!ok) return STATUS_ERROR;
+    // MATLAB's rule: a file name without an extension gets the container's.
+    if (BaseName(path).find('.') == std::string::npos) path += ".avi";
+    return Guarded(fname, [&]() -> int {
+        auto state = std::make_shared<WriterState>();
+        state->writer.reset(new FrameWriter(path, codec, rate));
+        out[0] = NewHandle(state);
+        return STATUS_OK;
+    });
+}
+
+// writeVideo(w, frame)
+TALMO_GATEWAY(sci_writeVideo) {
+    const char *fname = "writeVideo";
+    if (!CheckInputCount(fname, nin, 2, 2) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    WriterState *s = GetHandle<WriterState>(in[0], fname, 1);
+    if (!s) return STATUS_ERROR;
+    if (s->writer->closed()) {
+        Scierror(999, "%s: The VideoWriter of %s has been closed by closeVideo.\n", fname, s->writer->path().c_str());
+        return STATUS_ERROR;
+    }
+    cv::Mat frame;
+    if (!GetFrame8(env, in[1], fname, 2, &frame)) return STATUS_ERROR;
+    return Guarded(fname, [&]() -> int {
+        s->writer->write(frame);
+        if (nout > 0) out[0] = scilab_createDouble(env, static_cast<double>(s->writer->frames()));
+        return STATUS_OK;
+    });
+}
+
+// closeVideo(v): a reader or a writer; the file is complete, the decoding
+// thread stopped.  Closing a closed one does nothing.
+TALMO_GATEWAY(sci_closeVideo) {
+    const char *fname = "closeVideo";
+    if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    auto *it = reinterpret_cast<types::InternalType *>(in[0]);
+    if (auto *r = dynamic_cast<Handle<ReaderState> *>(it)) {
+        ReaderState &s = r->state();
+        if (s.reader) {
+            s.position = s.reader->position();
+            s.reader.reset();
+        }
+        return STATUS_OK;
+    }
+    if (auto *w = dynamic_cast<Handle<WriterState> *>(it)) {
+        return Guarded(fname, [&]() -> int {
+            w->state().writer->close();
+            return STATUS_OK;
+        });
+    }
+    Scierror(999, "%s: Wrong type for input argument #1: A VideoReader or a VideoWriter expected.\n", fname);
+    return STATUS_ERROR;
+}
