@@ -1,7 +1,9 @@
-// Edges: int_sobel (derivative magnitude and a min-max threshold), int_canny.
+// Edges: int_sobel (derivative magnitude and a min-max threshold), int_canny;
+// the work, with OpenCV's rules, is core's (edges/opencv_edges.hpp).
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "edges/opencv_edges.hpp"
 #include "handlers.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
@@ -64,12 +66,8 @@ extern "C" int int_sobel(char *fname) {
             Scierror(999, "%s: Can't create images.\r\n", fname);
             return 0;
         }
-        cv::Mat src = MatView(source), resp = MatView(response);
-        cv::Sobel(src, resp, CV_32F, xorder, yorder, 3, 1, 0, cv::BORDER_REPLICATE);
-        cv::absdiff(resp, cv::Scalar::all(0), resp);
-        double minimum = 0, maximum = 0;
-        cv::minMaxLoc(resp, &minimum, &maximum);
-        const double threshold = (1 - ratio) * minimum + ratio * maximum;
+        cv::Mat resp = MatView(response);
+        const double threshold = talmo::SobelResponse(MatView(source), resp, xorder, yorder, ratio);
 
         ImagePtr edges = NewImage(size, IPL_DEPTH_8U, 1);
         if (!edges) {
@@ -78,11 +76,8 @@ extern "C" int int_sobel(char *fname) {
         }
         // A NaN ratio fails the test too and gives the magnitude.
         if (ratio >= 0) {
-            // cv::threshold keeps the source's depth; the map is 0 and 255, exact in 8 bits.
-            cv::Mat binary;
-            cv::threshold(resp, binary, threshold, 255, cv::THRESH_BINARY);
             cv::Mat map = MatView(edges);
-            binary.convertTo(map, CV_8U);
+            talmo::SobelEdges(resp, threshold, map);
             IplImg2Mat(edges.get(), kSobelEdgesPos);
         } else {
             IplImg2Mat(response.get(), kSobelEdgesPos);
@@ -128,7 +123,7 @@ extern "C" int int_canny(char *fname) {
                 return 0;
             case talmo_bridge::HostOrder::kRead:
                 if (!talmo_bridge::PutTransposedResult(kCannyEdgesPos, t.cols, t.rows, [&](cv::Mat &edges) {
-                        cv::Canny(t, edges, threshold1, threshold2, aperture);
+                        talmo::OpenCvCanny(t, edges, threshold1, threshold2, aperture);
                     })) {
                     sciprint("%s Error: can't create the output matrix\r\n", fname);
                     return 0;
@@ -172,7 +167,7 @@ extern "C" int int_canny(char *fname) {
             image = std::move(grey);
         }
         cv::Mat out = MatView(edges);
-        cv::Canny(MatView(image), out, threshold1, threshold2, aperture);
+        talmo::OpenCvCanny(MatView(image), out, threshold1, threshold2, aperture);
         IplImg2Mat(edges.get(), kCannyEdgesPos);
         LhsVar(1) = kCannyEdgesPos;
         return 0;

@@ -4,7 +4,7 @@
 # inside reach each other under private names, made at link time from the one
 # list of host names.
 #
-#   exports_test.sh <libtalmo.so> <renamed inner object> <renames file> <Scilab's library folder>
+#   adapter_exports_test.sh <libtalmo.so> <renamed inner object> <renames file> <Scilab's library folder>
 set -u
 lib=$1
 inner=$2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every function of functions.def has its help page and its unit test, and the
 # build's list of names holds exactly the .def's names.
-#   check_listed.sh <source root> <build dir>
+#   listed_test.sh <source root> <build dir>
 set -u
 root=$1 build=$2
 status=0
