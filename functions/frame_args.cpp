@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <opencv2/imgproc.hpp>
 
 #include "context.hxx"
@@ -15,6 +13,7 @@
 #include "layout/pixel_loops.hpp"
 #include "layout/pixel_order.h"
 #include "user_handle.hpp"
+#include "vision/vision_state.hpp"
 
 extern "C" {
 #include "Scierror.h"
@@ -61,7 +60,7 @@ bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat
         for (size_t i = 0; i < n; ++i) bytes[i] = b[i] ? 255 : 0;
     }
     frame->create(im.rows, im.cols, CV_8UC(im.channels));
-    talmo_bridge::HostToImage(bytes.data(), frame->data, im.rows, im.cols, im.channels, 1, frame->step, true);
+    talmo_bridge::HostToMat(bytes.data(), *frame, true);
     return true;
 }
 
@@ -80,7 +79,7 @@ bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *ou
     // place in Scilab's storage (the order no longer matters there).
     const size_t n = mask.total();
     cv::Mat bytes(1, int(n), CV_8U);  // (uninitialised)
-    if (n > 0) talmo_bridge::ImageToHost(mask.data, bytes.data, mask.rows, mask.cols, 1, 1, mask.step, false);
+    if (n > 0) talmo_bridge::MatToHost(mask, bytes.data, false);
     talmo_bridge::AdviseHugePages(b, n * sizeof(int));
     ParallelRuns(n, [&](size_t begin, size_t end) {
         const uint8_t *m = bytes.data;
@@ -90,7 +89,7 @@ bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *ou
     return true;
 }
 
-std::string ToolboxRoot() {
+std::string SessionToolboxRoot() {
     types::InternalType *it = symbol::Context::getInstance()->get(symbol::Symbol(L"TALMO_ROOT"));
     if (it && it->isString()) {
         types::String *s = it->getAs<types::String>();
@@ -108,27 +107,11 @@ std::string ToolboxRoot() {
     }
     // Without it (cleared by a script): the build's toolbox tree, else the
     // source folder that holds etc/ in a checkout.
-    for (const char *root : {TALMO_BUILD_ROOT, TALMO_SOURCE_ROOT}) {
-        struct stat st;
-        if (stat((std::string(root) + "/etc").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return root;
-    }
-    return TALMO_BUILD_ROOT;
+    return FirstRootWithCascades({TALMO_BUILD_ROOT, TALMO_SOURCE_ROOT});
 }
 
-std::wstring Wide(const std::string &s) {
-    std::wstring w;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        unsigned cp = c;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra) cp = c & (0x3F >> extra);
-        ++i;
-        for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-        w += static_cast<wchar_t>(cp);
-    }
-    return w;
-}
+std::wstring Wide(const std::string &s) { return talmo::DecodeUtf8(s); }
 
-std::string Narrow(const std::wstring &w) { return Utf8(w.data(), w.size()); }
+std::string Narrow(const std::wstring &w) { return talmo::EncodeUtf8(w); }
 
 }  // namespace talmo_user

@@ -26,9 +26,10 @@ bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat
 // value is above `above` (for an 8-bit mask; any other, non-zero).
 bool PutMask(scilabEnv env, const char *fname, const cv::Mat &mask, scilabVar *out, uint8_t above = 0);
 
-// The toolbox's root folder (the one holding etc/): Scilab's TALMO_ROOT,
-// which the loader sets, or else the build's toolbox tree.
-std::string ToolboxRoot();
+// The toolbox's root folder (the one holding etc/) as this Scilab session
+// knows it: its TALMO_ROOT, which the loader sets, or the folder of the
+// toolbox's macro library; else the build's toolbox tree.
+std::string SessionToolboxRoot();
 
 }  // namespace talmo_user
 

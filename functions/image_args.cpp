@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <cwchar>
+#include <exception>
+#include <new>
 
 #include "layout/huge_pages.h"
 #include "layout/pixel_order.h"
+#include "text/utf8.hpp"
 
 namespace talmo_user {
 
@@ -41,31 +43,6 @@ int IntPrecision(PixelClass cls) {
 }
 
 }  // namespace
-
-// Scilab's strings are wide (UTF-32 here); file names and options go to
-// OpenCV and back to messages as UTF-8.
-std::string Utf8(const wchar_t *w, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned c = static_cast<unsigned>(w[i]);
-        if (c < 0x80) {
-            s += char(c);
-        } else if (c < 0x800) {
-            s += char(0xC0 | (c >> 6));
-            s += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            s += char(0xE0 | (c >> 12));
-            s += char(0x80 | ((c >> 6) & 0x3F));
-            s += char(0x80 | (c & 0x3F));
-        } else {
-            s += char(0xF0 | (c >> 18));
-            s += char(0x80 | ((c >> 12) & 0x3F));
-            s += char(0x80 | ((c >> 6) & 0x3F));
-            s += char(0x80 | (c & 0x3F));
-        }
-    }
-    return s;
-}
 
 size_t ElementBytes(PixelClass cls) {
     switch (cls) {
@@ -105,24 +82,51 @@ int CvDepth(PixelClass cls) {
     }
 }
 
-bool CheckInputCount(const char *fname, int nin, int lo, int hi) {
-    if (nin >= lo && nin <= hi) return true;
+ElemType ElemOf(PixelClass cls) {
+    switch (cls) {
+        case kUInt8: return ElemType::UInt8;
+        case kInt8: return ElemType::Int8;
+        case kUInt16: return ElemType::UInt16;
+        case kInt16: return ElemType::Int16;
+        case kUInt32: return ElemType::UInt32;
+        case kInt32: case kLogical: return ElemType::Int32;
+        default: return ElemType::Double;
+    }
+}
+
+void ClassRange(PixelClass cls, double *lo, double *hi) {
+    switch (cls) {
+        case kUInt8: *lo = 0, *hi = 255; break;
+        case kInt8: *lo = -128, *hi = 127; break;
+        case kUInt16: *lo = 0, *hi = 65535; break;
+        case kInt16: *lo = -32768, *hi = 32767; break;
+        case kUInt32: *lo = 0, *hi = 4294967295.0; break;
+        case kInt32: *lo = -2147483648.0, *hi = 2147483647.0; break;
+        default: *lo = 0, *hi = 1; break;
+    }
+}
+
+namespace {
+
+// `which`: "input" (Scilab's error 77) or "output" (78).
+bool CheckCount(const char *fname, int n, int lo, int hi, int code, const char *which) {
+    if (n >= lo && n <= hi) return true;
     if (lo == hi)
-        Scierror(77, "%s: Wrong number of input argument(s): %d expected.\n", fname, lo);
+        Scierror(code, "%s: Wrong number of %s argument(s): %d expected.\n", fname, which, lo);
     else
-        Scierror(77, "%s: Wrong number of input argument(s): %d to %d expected.\n", fname, lo, hi);
+        Scierror(code, "%s: Wrong number of %s argument(s): %d to %d expected.\n", fname, which, lo, hi);
     return false;
+}
+
+}  // namespace
+
+bool CheckInputCount(const char *fname, int nin, int lo, int hi) {
+    return CheckCount(fname, nin, lo, hi, 77, "input");
 }
 
 bool CheckOutputCount(const char *fname, int nout, int lo, int hi) {
     // A call without an assignment asks for none and still gives ans.
-    if (nout < 1) nout = 1;
-    if (nout >= lo && nout <= hi) return true;
-    if (lo == hi)
-        Scierror(78, "%s: Wrong number of output argument(s): %d expected.\n", fname, lo);
-    else
-        Scierror(78, "%s: Wrong number of output argument(s): %d to %d expected.\n", fname, lo, hi);
-    return false;
+    return CheckCount(fname, nout < 1 ? 1 : nout, lo, hi, 78, "output");
 }
 
 bool GetImage(scilabEnv env, scilabVar var, const char *fname, int pos, ClassSet accepted, const char *what,
@@ -254,7 +258,8 @@ bool GetString(scilabEnv env, scilabVar var, const char *fname, int pos, std::st
         Scierror(999, "%s: Wrong type for input argument #%d: A string expected.\n", fname, pos);
         return false;
     }
-    *out = Utf8(w, w ? std::wcslen(w) : 0);
+    // File names and options go to OpenCV and back into messages as UTF-8.
+    *out = talmo::EncodeUtf8(w ? std::wstring_view(w) : std::wstring_view());
     return true;
 }
 
@@ -282,6 +287,20 @@ bool GetRealVector(scilabEnv env, scilabVar var, const char *fname, int pos, int
     std::memcpy(values, d, sizeof(double) * count);
     *n = count;
     return true;
+}
+
+const char *FailureText() {
+    try {
+        throw;
+    } catch (const cv::Exception &e) {
+        return e.err.c_str();
+    } catch (const std::bad_alloc &) {
+        return "No more memory.";
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "Unexpected failure.";
+    }
 }
 
 std::string Lower(std::string s) {

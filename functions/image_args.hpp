@@ -1,17 +1,18 @@
 // What every user-level gateway shares: images read in place from Scilab's
 // storage, results created there and filled through their pointer, the one
-// crossing to OpenCV's pixel order (through the bridge's code in common/),
-// scalar, string and name-value arguments, and Scilab-style errors that name
-// the function and what it accepts.  Each helper reports its own error; the
-// caller just returns STATUS_ERROR.
+// crossing to OpenCV's pixel order (core/layout's), scalar, string and
+// name-value arguments, and Scilab-style errors that name the function and
+// what it accepts.  Each helper reports its own error; the caller just
+// returns STATUS_ERROR.
 #ifndef TALMO_USER_IMAGE_ARGS_HPP
 #define TALMO_USER_IMAGE_ARGS_HPP
 
 #include <cstddef>
-#include <new>
 #include <string>
 
 #include <opencv2/core.hpp>
+
+#include "arithmetic/elem_type.hpp"
 
 extern "C" {
 #include "api_scilab.h"
@@ -44,6 +45,11 @@ size_t ElementBytes(PixelClass cls);
 const char *ClassName(PixelClass cls);
 // OpenCV's depth for Scilab's element (logical: CV_32S, as stored).
 int CvDepth(PixelClass cls);
+// The flat-array algorithms' type for Scilab's element (logical: Int32 0/1, as
+// stored; 64-bit integers have none and give Double).
+ElemType ElemOf(PixelClass cls);
+// The range of values of a class: the integer class's, [0, 1] otherwise.
+void ClassRange(PixelClass cls, double *lo, double *hi);
 
 // An image argument seen in place: rows x cols x channels elements of `cls`,
 // host order (column-major, one plane after another).  Never written.
@@ -99,7 +105,6 @@ bool PutMat(scilabEnv env, const char *fname, const cv::Mat &m, PixelClass cls, 
             bool reverse = true);
 
 // Scalars, vectors and strings.
-std::string Utf8(const wchar_t *w, size_t n);
 bool GetString(scilabEnv env, scilabVar var, const char *fname, int pos, std::string *out);
 bool IsString(scilabEnv env, scilabVar var);
 bool GetRealScalar(scilabEnv env, scilabVar var, const char *fname, int pos, double *out);
@@ -116,20 +121,19 @@ template <typename Handle>
 bool ForEachOption(scilabEnv env, scilabVar *in, int nin, int first, const char *fname, Handle handle);
 std::string Lower(std::string s);
 
+// What the exception being handled says (OpenCV's own text without its
+// source position), valid while it is handled; allocates nothing.
+const char *FailureText();
+
 // Runs a gateway's work and turns what OpenCV or the allocator throws into
-// a Scilab error, so that nothing escapes into the interpreter.
+// a Scilab error, so that nothing escapes into the interpreter.  (Which
+// exception it was is sorted out of line: one copy for every gateway.)
 template <typename Work>
 int Guarded(const char *fname, Work work) {
     try {
         return work();
-    } catch (const cv::Exception &e) {
-        Scierror(999, "%s: %s\n", fname, e.err.c_str());
-    } catch (const std::bad_alloc &) {
-        Scierror(999, "%s: No more memory.\n", fname);
-    } catch (const std::exception &e) {
-        Scierror(999, "%s: %s\n", fname, e.what());
     } catch (...) {
-        Scierror(999, "%s: Unexpected failure.\n", fname);
+        Scierror(999, "%s: %s\n", fname, FailureText());
     }
     return STATUS_ERROR;
 }

@@ -1,6 +1,6 @@
 // Image arithmetic with MATLAB's imadd, imsubtract, immultiply, imdivide and
 // imabsdiff: one skeleton, the operation from a table.  The work is in
-// src/image_arith.cpp and runs on Scilab's storage as it lies.
+// core/arithmetic/ and runs on Scilab's storage as it lies.
 #include <vector>
 
 #include "gateways.hpp"
@@ -13,18 +13,6 @@ namespace {
 
 const ClassSet kArithClasses = kUInt8 | kInt8 | kUInt16 | kInt16 | kUInt32 | kInt32 | kDouble | kLogical;
 const char *const kArithWhat = "A real, boolean or 8-, 16- or 32-bit integer array";
-
-ElemType ElemOf(PixelClass cls) {
-    switch (cls) {
-        case kUInt8: return ElemType::UInt8;
-        case kInt8: return ElemType::Int8;
-        case kUInt16: return ElemType::UInt16;
-        case kInt16: return ElemType::Int16;
-        case kUInt32: return ElemType::UInt32;
-        case kInt32: return ElemType::Int32;
-        default: return ElemType::Double;
-    }
-}
 
 // A scalar second operand of any real numeric class (or boolean), as a double.
 bool ScalarValue(scilabEnv env, scilabVar var, double *v) {

@@ -1,54 +1,11 @@
-// Colour conversions with MATLAB's definitions: rgb2gray.
-//
-// RGB images are H x W x 3 with planes R, G, B; Scilab stores each plane whole,
-// column-major, so an element-wise conversion works on the planes as they lie
-// and needs no change of pixel order.
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <cstdint>
-#include <mutex>
-#include <type_traits>
-
+// Colour conversions with MATLAB's definitions: rgb2gray, rgb2hsv, hsv2rgb,
+// rgb2ycbcr, ycbcr2rgb.  The arguments read, the results made; the
+// conversions are core's (colour/colour.hpp), on the planes as they lie.
 #include "gateways.hpp"
 #include "image_args.hpp"
-#include "colour.hpp"
-#include "layout/pixel_loops.hpp"
-#include "kernels/simd_kernels.hpp"
-#include "colour/ycbcr.hpp"
+#include "colour/colour.hpp"
 
 using namespace talmo_user;
-
-namespace {
-
-void Grey(const Image &im, void *out) {
-    const size_t n = im.pixels();
-    const Kernels &k = Simd();
-    auto planes = [&](auto *src, auto *dst, auto kernel) {
-        ParallelRuns(n, [=](size_t b, size_t e) { kernel(src + b, src + n + b, src + 2 * n + b, dst + b, e - b); });
-    };
-    switch (im.cls) {
-        case kUInt8: {
-            // int32 fixed point: the same bytes as grey_u8, in a fraction of the time.
-            const FixedAffine &f = GreyFixedAffine();
-            const uint8_t *src = static_cast<const uint8_t *>(im.data);
-            uint8_t *dst = static_cast<uint8_t *>(out);
-            ParallelRuns(n, [=, &f, &k](size_t b, size_t e) {
-                const uint8_t *in[3] = {src + b, src + n + b, src + 2 * n + b};
-                k.grey_u8_fixed(in, dst + b, f, e - b);
-            });
-            break;
-        }
-        case kUInt16:
-            planes(static_cast<const uint16_t *>(im.data), static_cast<uint16_t *>(out), k.grey_u16);
-            break;
-        default:
-            planes(static_cast<const double *>(im.data), static_cast<double *>(out), k.grey_f64);
-            break;
-    }
-}
-
-}  // namespace
 
 // g = rgb2gray(rgb)       H x W x 3 uint8, uint16 or double
 // newmap = rgb2gray(map)  N x 3 colour map (double in [0, 1])
@@ -65,17 +22,13 @@ TALMO_GATEWAY(sci_rgb2gray) {
         if (im.cls == kDouble && im.channels == 1 && im.cols == 3) {
             double *out_data = CreateDoubles(env, fname, im.rows, 3, &out[0]);
             if (!out_data) return STATUS_ERROR;
-            const double *m = static_cast<const double *>(im.data);
-            const size_t n = size_t(im.rows);
-            Simd().grey_f64(m, m + n, m + 2 * n, out_data, n);
-            std::copy(out_data, out_data + n, out_data + n);
-            std::copy(out_data, out_data + n, out_data + 2 * n);
+            GreyMap(static_cast<const double *>(im.data), out_data, size_t(im.rows));
             return STATUS_OK;
         }
         if (!CheckChannels(fname, 1, im, Channels(3), "An H x W x 3 RGB image or an N x 3 colour map")) return STATUS_ERROR;
         void *out_data = CreateImage(env, fname, im.cls, im.rows, im.cols, 1, &out[0]);
         if (!out_data) return STATUS_ERROR;
-        Grey(im, out_data);
+        RgbToGrey(CvDepth(im.cls), im.data, out_data, im.pixels());
         return STATUS_OK;
     });
 }
@@ -125,6 +78,7 @@ bool CreatePlanes(scilabEnv env, const char *fname, const Planes &in, PixelClass
                   void *dst[3]) {
     if (in.n == 0) {
         for (int c = 0; c < (nout == 3 ? 3 : 1); ++c) out[c] = scilab_createEmptyMatrix(env);
+        dst[0] = dst[1] = dst[2] = nullptr;  // (nothing is written through them)
         return true;
     }
     const size_t bytes = ElementBytes(cls);
@@ -138,45 +92,6 @@ bool CreatePlanes(scilabEnv env, const char *fname, const Planes &in, PixelClass
     if (!all) return false;
     for (int c = 0; c < 3; ++c) dst[c] = static_cast<unsigned char *>(all) + c * in.n * bytes;
     return true;
-}
-
-// Whether a three-plane double result of n pixels is stored past the cache:
-// from 32 MB on it does not stay there (the last level of a desktop or server
-// processor holds 8 to 32 MB) until it is read again, and a plain store would
-// read every line of it first, half again the memory traffic.
-bool StreamsPastCache(size_t n) { return n * 3 * sizeof(double) >= (size_t(32) << 20); }
-
-// hsv2rgb of both MATLAB and Scilab scales every colour by v over the largest
-// component anywhere in the result (1 whenever the hues lie in [0, 1]).
-void HsvToRgb(const Planes &in, void *dst[3], bool scilab_rule) {
-    const Kernels &k = Simd();
-    const double *h = static_cast<const double *>(in.p[0]), *s = static_cast<const double *>(in.p[1]),
-                 *v = static_cast<const double *>(in.p[2]);
-    double *x = static_cast<double *>(dst[0]), *y = static_cast<double *>(dst[1]), *z = static_cast<double *>(dst[2]);
-    // Hues and saturations in [0, 1] (what rgb2hsv gives): the largest
-    // component is 1, so one pass makes the result; otherwise both passes
-    // write it again.
-    if (!scilab_rule) {
-        const bool stream = StreamsPastCache(in.n);
-        std::atomic<bool> unit{true};
-        ParallelRuns(in.n, [&](size_t b, size_t e) {
-            double *const out[3] = {x + b, y + b, z + b};
-            if (!k.sectors_unit(h + b, s + b, v + b, out, stream, e - b)) unit = false;
-        });
-        if (unit) return;
-    }
-    std::mutex lock;
-    double m = -HUGE_VAL;
-    ParallelRuns(in.n, [&](size_t b, size_t e) {
-        double *const out[3] = {x + b, y + b, z + b};
-        const double run = k.sectors(h + b, s + b, out, scilab_rule, e - b);
-        std::lock_guard<std::mutex> hold(lock);
-        m = std::max(m, run);
-    });
-    ParallelRuns(in.n, [&](size_t b, size_t e) {
-        double *const out[3] = {x + b, y + b, z + b};
-        k.scale_by(v + b, m, out, e - b);
-    });
 }
 
 // One or three outputs (two is not a form of these functions).
@@ -198,23 +113,7 @@ TALMO_GATEWAY(sci_rgb2hsv) {
             return STATUS_ERROR;
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, kDouble, nout, out, dst)) return STATUS_ERROR;
-        const Kernels &k = Simd();
-        const bool stream = StreamsPastCache(pl.n);
-        auto run = [&](auto *type_tag, auto kernel) {
-            using T = std::remove_pointer_t<decltype(type_tag)>;
-            ParallelRuns(pl.n, [&](size_t b, size_t e) {
-                const T *src[3] = {static_cast<const T *>(pl.p[0]) + b, static_cast<const T *>(pl.p[1]) + b,
-                                   static_cast<const T *>(pl.p[2]) + b};
-                double *const o[3] = {static_cast<double *>(dst[0]) + b, static_cast<double *>(dst[1]) + b,
-                                      static_cast<double *>(dst[2]) + b};
-                kernel(src, o, stream, e - b);
-            });
-        };
-        switch (pl.cls) {
-            case kUInt8: run(static_cast<uint8_t *>(nullptr), k.hsv_u8); break;
-            case kUInt16: run(static_cast<uint16_t *>(nullptr), k.hsv_u16); break;
-            default: run(static_cast<double *>(nullptr), k.hsv_f64); break;
-        }
+        RgbToHsv(CvDepth(pl.cls), pl.p, dst, pl.n);
         return STATUS_OK;
     });
 }
@@ -254,30 +153,12 @@ TALMO_GATEWAY(sci_hsv2rgb) {
         }
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, kDouble, nout, out, dst)) return STATUS_ERROR;
-        if (pl.n) HsvToRgb(pl, dst, pl.map);
+        if (pl.n) HsvToRgb(pl.p, dst, pl.n, pl.map);
         return STATUS_OK;
     });
 }
 
-// ---------------------------------------------------------------------------
-// YCbCr (src/ycbcr.hpp).
-
 namespace {
-
-// Integer results rounded (halves away from zero) and saturated; double
-// results of the inverse clipped to [0, 1] as MATLAB does, the forward ones kept.
-template <typename T, typename Kernel, typename... Clip>
-void ApplyAffine(const Planes &in, void *dst[3], const Affine &a, Kernel kernel, Clip... clip) {
-    ParallelRuns(in.n, [&](size_t b, size_t e) {
-        const T *src[3];
-        T *out[3];
-        for (int c = 0; c < 3; ++c) {
-            src[c] = static_cast<const T *>(in.p[c]) + b;
-            out[c] = static_cast<T *>(dst[c]) + b;
-        }
-        kernel(src, out, a.t, a.offset, clip..., e - b);
-    });
-}
 
 int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, int nout, scilabVar *out) {
     return Guarded(fname, [&]() -> int {
@@ -289,24 +170,7 @@ int Ycc(const char *fname, bool forward, scilabEnv env, int nin, scilabVar *in, 
             return STATUS_ERROR;
         void *dst[3];
         if (!CreatePlanes(env, fname, pl, pl.cls, 1, out, dst)) return STATUS_ERROR;
-        const YccScale scale =
-            pl.cls == kUInt8 ? YccScale::UInt8 : pl.cls == kUInt16 ? YccScale::UInt16 : YccScale::Double;
-        const Affine a = forward ? YccForward(scale) : YccInverse(scale);
-        const Kernels &k = Simd();
-        switch (pl.cls) {
-            case kUInt8: {
-                // int32 fixed point: the same bytes as affine_u8, in a fraction of the time.
-                // (each direction's map made once)
-                auto of = [](const Affine &m) { return FixedAffineOf(m.t, m.offset); };
-                static const FixedAffine fixed[2] = {of(YccInverse(YccScale::UInt8)), of(YccForward(YccScale::UInt8))};
-                const FixedAffine &f = fixed[forward];
-                ApplyAffine<uint8_t>(pl, dst, a, [&](const uint8_t *const *src, uint8_t *const *o, const double (*)[3],
-                                                     const double *, size_t n) { k.affine_u8_fixed(src, o, f, n); });
-                break;
-            }
-            case kUInt16: ApplyAffine<uint16_t>(pl, dst, a, k.affine_u16); break;
-            default: ApplyAffine<double>(pl, dst, a, k.affine_f64, !forward); break;
-        }
+        YccConvert(forward, CvDepth(pl.cls), pl.p, dst, pl.n);
         return STATUS_OK;
     });
 }
@@ -318,5 +182,3 @@ TALMO_GATEWAY(sci_rgb2ycbcr) { return Ycc("rgb2ycbcr", true, env, nin, in, nout,
 // rgb = ycbcr2rgb(ycbcr)   rgbmap = ycbcr2rgb(ycbcrmap)
 TALMO_GATEWAY(sci_ycbcr2rgb) { return Ycc("ycbcr2rgb", false, env, nin, in, nout, out); }
 
-// rgb2gray's conversion for other gateways (edge takes colour images through it).
-void talmo_user::GreyOfRgb(const Image &im, void *out) { Grey(im, out); }

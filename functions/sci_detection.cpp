@@ -65,11 +65,12 @@ TALMO_GATEWAY(sci_detectObjects) {
         return false;
     });
     if (!ok) return STATUS_ERROR;
-    std::string file = CascadeFile(ToolboxRoot(), cascade);
+    const std::string root = SessionToolboxRoot();
+    std::string file = CascadeFile(root, cascade);
     if (file.empty()) {
         Scierror(999,
-                 "%s: Wrong value for input argument #2: No cascade \"%s\": a bundled name (\"frontalface_alt\", \"eye\", ...) of %s/etc or the path of a cascade file expected.\n",
-                 fname, cascade.c_str(), ToolboxRoot().c_str());
+                 "%s: Wrong value for input argument #2: No cascade \"%s\": a bundled name (\"frontalface_alt\", \"eye\", ...) of %s or the path of a cascade file expected.\n",
+                 fname, cascade.c_str(), CascadeFolder(root).c_str());
         return STATUS_ERROR;
     }
     return Guarded(fname, [&]() -> int {

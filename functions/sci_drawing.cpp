@@ -1,5 +1,5 @@
 // insertShape and insertText: a new RGB image of the input's class with shapes
-// or text drawn in; the input is untouched.  Drawing is in src/drawing.cpp.
+// or text drawn in; the input is untouched.  Drawing is in core/drawing/.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "image_args.hpp"
 #include "layout/pixel_loops.hpp"
 #include "drawing/drawing.hpp"
+#include "text/utf8.hpp"
 
 using namespace talmo_user;
 
@@ -28,15 +29,6 @@ const NamedColour kColours[] = {
     {"black", "k", {0, 0, 0}},   {"white", "w", {1, 1, 1}},
 };
 
-void ClassRange(PixelClass cls, double *lo, double *hi) {
-    switch (cls) {
-        case kUInt8: *lo = 0, *hi = 255; break;
-        case kUInt16: *lo = 0, *hi = 65535; break;
-        case kInt16: *lo = -32768, *hi = 32767; break;
-        default: *lo = 0, *hi = 1; break;
-    }
-}
-
 // Colours, one per shape or one for all: names ("yellow", "y"), a string
 // vector of names, or rows of [R G B] in the image's class range.
 bool GetColours(scilabEnv env, scilabVar var, const char *fname, int pos, PixelClass cls, size_t count,
@@ -50,9 +42,7 @@ bool GetColours(scilabEnv env, scilabVar var, const char *fname, int pos, PixelC
         const int n = scilab_getSize(env, var);
         if (n < 1 || scilab_getStringArray(env, var, &names) != STATUS_OK) names = nullptr;
         for (int i = 0; names && i < n; ++i) {
-            std::string s;
-            for (const wchar_t *w = names[i]; *w; ++w) s += char(*w < 128 ? *w : '?');
-            s = Lower(s);
+            const std::string s = Lower(talmo::EncodeUtf8(names[i]));
             const NamedColour *found = nullptr;
             for (const NamedColour &c : kColours)
                 if (s == c.name || s == c.short_name) found = &c;

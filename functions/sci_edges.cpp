@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "colour.hpp"
 #include "frame_args.hpp"
 #include "gateways.hpp"
 #include "image_args.hpp"
+#include "colour/colour.hpp"
 #include "edges/edge_detect.hpp"
 
 using namespace talmo_user;
@@ -28,7 +28,7 @@ bool GreyArgument(scilabEnv env, scilabVar var, const char *fname, Image *im, st
         return false;
     }
     grey->resize(im->pixels() * ElementBytes(im->cls));
-    GreyOfRgb(*im, grey->data());
+    RgbToGrey(CvDepth(im->cls), im->data, grey->data(), im->pixels());
     im->channels = 1;
     im->data = grey->data();
     return true;

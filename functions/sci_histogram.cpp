@@ -1,5 +1,5 @@
 // imhist: histogram counts and bin locations as MATLAB's.  Counting is in
-// src/histogram.cpp, on Scilab's storage as it lies.
+// core/histogram/, on Scilab's storage as it lies.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -17,31 +17,6 @@ using namespace talmo_user;
 namespace {
 
 const ClassSet kHistClasses = kUInt8 | kInt8 | kUInt16 | kInt16 | kUInt32 | kInt32 | kDouble | kLogical;
-
-// The range the bins spread over: the integer class's, [0, 1] otherwise.
-void ClassRange(PixelClass cls, double *lo, double *hi) {
-    switch (cls) {
-        case kUInt8: *lo = 0, *hi = 255; break;
-        case kInt8: *lo = -128, *hi = 127; break;
-        case kUInt16: *lo = 0, *hi = 65535; break;
-        case kInt16: *lo = -32768, *hi = 32767; break;
-        case kUInt32: *lo = 0, *hi = 4294967295.0; break;
-        case kInt32: *lo = -2147483648.0, *hi = 2147483647.0; break;
-        default: *lo = 0, *hi = 1; break;
-    }
-}
-
-ElemType ElemOf(PixelClass cls) {
-    switch (cls) {
-        case kUInt8: return ElemType::UInt8;
-        case kInt8: return ElemType::Int8;
-        case kUInt16: return ElemType::UInt16;
-        case kInt16: return ElemType::Int16;
-        case kUInt32: return ElemType::UInt32;
-        case kInt32: case kLogical: return ElemType::Int32;  // a logical is stored as int32 0/1
-        default: return ElemType::Double;
-    }
-}
 
 // In the full Scilab, a call without outputs draws the counts as vertical
 // lines (MATLAB's stem plot); scilab-cli has no figures.

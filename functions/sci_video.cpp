@@ -1,5 +1,5 @@
 // Video files: VideoReader, hasFrame, readFrame, VideoWriter, writeVideo,
-// closeVideo.  The reading and writing are in video_streams.cpp; this is the
+// closeVideo.  The reading and writing are core's (video/video_io); this is the
 // glue: arguments, fields, frames into and out of Scilab's storage.
 #include <climits>
 #include <cmath>
@@ -32,16 +32,19 @@ std::string FolderOf(const std::string &path) {
 }
 
 // A frame as readFrame gives it: a new H x W x 3 uint8 Scilab value, planes
-// R G B, filled by the bridge.  Runs on the reader's conversion thread: the
+// R G B, filled by the bridge.  Made on the reader's conversion thread: the
 // value is Scilab's only once readFrame hands it over.
-void *NewFrameValue(const cv::Mat &bgr) {
-    int dims[3] = {bgr.rows, bgr.cols, 3};
-    auto *value = new types::UInt8(3, dims);
-    talmo_bridge::ImageToHost(bgr.data, value->get(), bgr.rows, bgr.cols, 3, 1, bgr.step, true);
-    return value;
-}
+struct FrameValue final : ConvertedFrame {
+    std::unique_ptr<types::UInt8> value;
+};
 
-void DropFrameValue(void *value) { delete static_cast<types::UInt8 *>(value); }
+std::unique_ptr<ConvertedFrame> NewFrameValue(const cv::Mat &bgr) {
+    int dims[3] = {bgr.rows, bgr.cols, 3};
+    auto frame = std::make_unique<FrameValue>();
+    frame->value.reset(new types::UInt8(3, dims));
+    talmo_bridge::MatToHost(bgr, frame->value->get(), true);
+    return frame;
+}
 
 }  // namespace
 
@@ -136,7 +139,7 @@ TALMO_GATEWAY(sci_VideoReader) {
     if (!GetString(env, in[0], fname, 1, &path)) return STATUS_ERROR;
     return Guarded(fname, [&]() -> int {
         auto state = std::make_shared<ReaderState>();
-        state->reader.reset(new FrameReader(path, NewFrameValue, DropFrameValue));
+        state->reader.reset(new FrameReader(path, NewFrameValue));
         state->facts = state->reader->facts();
         out[0] = NewHandle(state);
         return STATUS_OK;
@@ -182,8 +185,10 @@ TALMO_GATEWAY(sci_readFrame) {
                      fname, s->facts.path.c_str(), r.position());
             return STATUS_ERROR;
         }
-        out[0] = reinterpret_cast<scilabVar>(static_cast<types::InternalType *>(
-            static_cast<types::UInt8 *>(r.next_converted())));
+        // The converter is this file's: its values are FrameValues.
+        std::unique_ptr<ConvertedFrame> frame = r.next_converted();
+        out[0] = reinterpret_cast<scilabVar>(
+            static_cast<types::InternalType *>(static_cast<FrameValue &>(*frame).value.release()));
         return STATUS_OK;
     });
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8.hpp"
+
 #include "bool.hxx"
 #include "double.hxx"
 #include "scilabexception.hxx"
@@ -30,7 +32,7 @@ extern "C" {
 
 namespace talmo_user {
 
-// UTF-8 <-> Scilab's wide strings.
+// UTF-8 <-> Scilab's wide strings, as core/text encodes them.
 std::wstring Wide(const std::string &s);
 std::string Narrow(const std::wstring &s);
 

@@ -9,10 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "arithmetic/elem_type.hpp"
+
 namespace talmo_user {
 
 enum class ArithOp { Add, Subtract, Multiply, Divide, AbsDiff };
-enum class ElemType { UInt8, Int8, UInt16, Int16, UInt32, Int32, Double };
 
 // out[i] = a[i] op b[i]
 void ArithArrays(ArithOp op, ElemType type, const void *a, const void *b, void *out, size_t n);

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "arithmetic/image_arith.hpp"
+#include "arithmetic/elem_type.hpp"
 
 namespace talmo_user {
 

@@ -38,28 +38,6 @@ inline T RoundSaturate(double v) {
     return T(int64_t(v < 0 ? v - 0.5 : v + 0.5));
 }
 
-// The same without branches, so that loops of it vectorise; for values that
-// are not NaN (sums of integer samples).
-template <typename T>
-inline T RoundClamp(double v) {
-    constexpr double lo = double(std::numeric_limits<T>::min());
-    constexpr double hi = double(std::numeric_limits<T>::max());
-    v = v < lo ? lo : v;
-    v = v > hi ? hi : v;
-    if constexpr (std::numeric_limits<T>::is_signed) {
-        v = v < 0 ? v - 0.5 : v + 0.5;
-        return T(int32_t(v));  // truncation toward zero: within int32 for every class up to int32
-    } else {
-        return T(int32_t(v + 0.5));
-    }
-}
-
-// The same for values known to lie in [0, max]: no branch, so the loop vectorises.
-template <typename T>
-inline T RoundNonNegative(double v) {
-    return T(int32_t(v + 0.5));
-}
-
 }  // namespace talmo_user
 
 #endif

@@ -38,6 +38,7 @@
 
 #include <immintrin.h>
 
+#include <opencv2/core/mat.hpp>
 #include <opencv2/core/utility.hpp>
 
 namespace talmo_bridge {
@@ -498,6 +499,16 @@ void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size
     ConversionTimer timer;
     Convert(static_cast<unsigned char *>(host), static_cast<unsigned char *>(const_cast<void *>(image)), H, W, N, B,
             step, reverse, false);
+}
+
+void HostToMat(const void *host, cv::Mat &image, bool reverse) {
+    HostToImage(host, image.data, image.rows, image.cols, image.channels(), int(image.elemSize1()), image.step[0],
+                reverse);
+}
+
+void MatToHost(const cv::Mat &image, void *host, bool reverse) {
+    ImageToHost(image.data, host, image.rows, image.cols, image.channels(), int(image.elemSize1()), image.step[0],
+                reverse);
 }
 
 }  // namespace talmo_bridge

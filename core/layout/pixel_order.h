@@ -7,10 +7,18 @@
 
 #include <cstddef>
 
+namespace cv {
+class Mat;
+}
+
 namespace talmo_bridge {
 
 void HostToImage(const void *host, void *image, int H, int W, int N, int B, size_t step, bool reverse);
 void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size_t step, bool reverse);
+// The same with the image's size, channels, element size and row step taken
+// from a two-dimensional Mat; HostToMat's is made already, of the host's shape.
+void HostToMat(const void *host, cv::Mat &image, bool reverse);
+void MatToHost(const cv::Mat &image, void *host, bool reverse);
 
 // An 8-bit colour image in host order (planes red, green, blue) as one grey
 // plane in image order, with the weights and rounding of OpenCV's 8-bit

@@ -12,6 +12,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "video/write_errors.h"
 #include "video/writer_limits.h"
 
 extern "C" {
@@ -103,8 +104,8 @@ constexpr int kConverters = 2;
 // Frames between the decoder and the caller at most.
 constexpr long kAhead = kConverters + 1;
 
-FrameReader::FrameReader(const std::string &path, Converter convert, Discard discard)
-    : facts_(ProbeVideo(path)), convert_(std::move(convert)), discard_(discard) {
+FrameReader::FrameReader(const std::string &path, Converter convert)
+    : facts_(ProbeVideo(path)), convert_(std::move(convert)) {
     if (!capture_.open(path, cv::CAP_FFMPEG))
         throw Failure("Can not open video file " + path + ". Maybe its codec can not be handled.");
     // The first frames are decoded while the caller does something else.
@@ -172,14 +173,8 @@ void FrameReader::convert_loop() {
     }
 }
 
-void FrameReader::drop(Stage &s) {
-    if (s.value && discard_) discard_(s.value);
-    s = Stage();
-}
-
+// The values read ahead go with their stages.
 void FrameReader::drop_all() {
-    for (Stage &s : decoded_) drop(s);
-    for (Stage &s : converted_) drop(s);
     decoded_.clear();
     converted_.clear();
 }
@@ -199,7 +194,6 @@ void FrameReader::take(std::unique_lock<std::mutex> &lock, Stage *out) {
         throw Failure("No frame left in " + facts_.path + ": all " + std::to_string(position_) +
                       " frames have been read (use hasFrame).");
     if (s.failed) {
-        drop(s);
         converted_.pop_front();
         ++taken_;
         ++position_;
@@ -221,11 +215,11 @@ const cv::Mat &FrameReader::next() {
     return current_;
 }
 
-void *FrameReader::next_converted() {
+std::unique_ptr<ConvertedFrame> FrameReader::next_converted() {
     std::unique_lock<std::mutex> lock(mutex_);
     Stage s;
     take(lock, &s);
-    return s.value;
+    return std::move(s.value);
 }
 
 void FrameReader::seek(long k) {
@@ -348,17 +342,10 @@ void FrameWriter::write(const cv::Mat &frame) {
         cv::cvtColor(frame, widened_, cv::COLOR_GRAY2BGR);
         out = &widened_;
     }
-    errno = 0;
-    writer_.write(*out);
-    if (IsWriteError(errno)) {
-        write_error_ = errno;
-        throw WriteFailure();
-    }
+    write_error_ = WriteFrameError(writer_, *out);
+    if (write_error_) throw WriteFailure();
     ++frames_;
 }
-
-// OpenCV's write() reports nothing: a refused write shows only in errno.
-bool FrameWriter::IsWriteError(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == EROFS; }
 
 std::runtime_error FrameWriter::WriteFailure() const {
     return Failure("Can not write to " + path_ + ": " + std::strerror(write_error_) + "; the " +

@@ -2,7 +2,7 @@
 //
 //   FrameReader r("clip.avi");           // container facts at once, decoding starts ahead
 //   while (r.has_frame()) use(r.next()); // BGR 8-bit frames, valid until the next call
-//   FrameReader c("clip.avi", make, drop); c.next_converted();   // frames made into the caller's values
+//   FrameReader c("clip.avi", make); c.next_converted();   // frames made into the caller's values
 //   r.seek(k);                           // 0-based; the next frame read is frame k
 //
 //   FrameWriter w("out.avi", "XVID", 25);
@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,14 @@ struct VideoFacts {
 // opened or holds no video stream.
 VideoFacts ProbeVideo(const std::string &path);
 
+// What a reader's converter makes of a frame: the caller's own value, of a
+// type of the caller's deriving from this one.  One that nobody takes (read
+// ahead before a seek or a close) is deleted by the reader.
+class ConvertedFrame {
+public:
+    virtual ~ConvertedFrame() = default;
+};
+
 // Decoding, conversion and use overlap: one thread decodes the frames ahead
 // while two others convert the frames decoded (with the caller's converter,
 // into the caller's storage), each its own frame, and the caller uses the
@@ -51,11 +60,11 @@ VideoFacts ProbeVideo(const std::string &path);
 class FrameReader {
 public:
     // Runs on the reader's conversion thread; returns the caller's value for
-    // the frame (owned by the reader until taken with next_converted).
-    using Converter = std::function<void *(const cv::Mat &bgr)>;
-    using Discard = void (*)(void *value);
+    // the frame (owned by the reader until taken with next_converted; null:
+    // no memory for it).
+    using Converter = std::function<std::unique_ptr<ConvertedFrame>(const cv::Mat &bgr)>;
 
-    explicit FrameReader(const std::string &path, Converter convert = nullptr, Discard discard = nullptr);
+    explicit FrameReader(const std::string &path, Converter convert = nullptr);
     ~FrameReader();
     FrameReader(const FrameReader &) = delete;
     FrameReader &operator=(const FrameReader &) = delete;
@@ -68,7 +77,7 @@ public:
     // Throws at the end of the file.
     const cv::Mat &next();
     // The next frame as the converter made it; the caller owns it.
-    void *next_converted();
+    std::unique_ptr<ConvertedFrame> next_converted();
     // Frame k (0-based) becomes the next one; what was read ahead is dropped.
     void seek(long k);
     // Stops the threads and closes the file; idempotent.
@@ -81,18 +90,16 @@ private:
         bool end = false;     // the decoder found no more frames
         bool failed = false;  // the converter could not make its value
         cv::Mat frame;
-        void *value = nullptr;
+        std::unique_ptr<ConvertedFrame> value;
     };
     void decode_loop();
     void convert_loop();
     void take(std::unique_lock<std::mutex> &lock, Stage *out);
-    void drop(Stage &s);
     void drop_all();
     bool ready() const { return !converted_.empty() && converted_.front().seq == taken_; }
 
     VideoFacts facts_;
     Converter convert_;
-    Discard discard_;
     cv::VideoCapture capture_;
     std::thread decoder_;
     std::vector<std::thread> converters_;
@@ -150,7 +157,6 @@ private:
     int write_error_ = 0;   // errno of the first write the disk refused
     cv::Mat widened_;
 
-    static bool IsWriteError(int e);
     std::runtime_error WriteFailure() const;
 };
 

@@ -1,7 +1,6 @@
 #include "vision/vision_state.hpp"
 
-#include <list>
-#include <mutex>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -22,21 +21,24 @@ bool IsFile(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsFolder(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool EndsWith(const std::string &s, const std::string &end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-struct CascadeCache {
-    std::mutex mutex;
-    std::list<std::pair<std::string, std::shared_ptr<cv::CascadeClassifier>>> entries;  // most recent first
-};
-
-CascadeCache &Cache() {
-    static CascadeCache cache;   // destroyed, with its cascades, when the library is unloaded
-    return cache;
-}
-
 }  // namespace
+
+std::string CascadeFolder(const std::string &root) { return root + "/etc"; }
+
+std::string FirstRootWithCascades(const std::vector<std::string> &roots) {
+    for (const std::string &root : roots)
+        if (IsFolder(CascadeFolder(root))) return root;
+    return roots.front();
+}
 
 std::string CascadeFile(const std::string &root, const std::string &cascade) {
     if (cascade.empty()) return "";
@@ -47,44 +49,69 @@ std::string CascadeFile(const std::string &root, const std::string &cascade) {
     std::string name = cascade;
     if (EndsWith(name, ".xml")) name.resize(name.size() - 4);
     if (name.rfind("haarcascade_", 0) == 0) name = name.substr(12);
-    std::string bundled = root + "/etc/haarcascade_" + name + ".xml";
+    std::string bundled = CascadeFolder(root) + "/haarcascade_" + name + ".xml";
     return IsFile(bundled) ? bundled : "";
 }
 
-std::shared_ptr<cv::CascadeClassifier> CachedCascade(const std::string &file) {
-    CascadeCache &cache = Cache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
-        if (it->first == file) {
-            cache.entries.splice(cache.entries.begin(), cache.entries, it);
-            return it->second;
-        }
-    }
+std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file) {
+    if (file.empty()) return nullptr;
     auto cascade = std::make_shared<cv::CascadeClassifier>();
     bool loaded = false;
     try {
         loaded = cascade->load(file);
     } catch (const cv::Exception &) {
+        // A file that is not in the storage format is unreadable, like a missing one.
         loaded = false;
     }
-    if (!loaded || cascade->empty()) throw std::runtime_error("Can not load the cascade file " + file + ".");
-    cache.entries.emplace_front(file, cascade);
-    while (cache.entries.size() > kCascadeCacheSize) cache.entries.pop_back();
+    if (!loaded || cascade->empty()) return nullptr;
     return cascade;
 }
 
-size_t CachedCascadeCount() {
-    std::lock_guard<std::mutex> lock(Cache().mutex);
-    return Cache().entries.size();
+std::shared_ptr<cv::CascadeClassifier> CascadeCache::get(const std::string &key, const std::string &file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->first == key) {
+            entries_.splice(entries_.begin(), entries_, it);
+            return it->second;
+        }
+    }
+    if (make_room_first_ && entries_.size() >= capacity_) entries_.pop_back();
+    std::shared_ptr<cv::CascadeClassifier> cascade = LoadCascade(file);
+    if (!cascade) return nullptr;
+    entries_.emplace_front(key, cascade);
+    while (entries_.size() > capacity_) entries_.pop_back();
+    return cascade;
 }
+
+size_t CascadeCache::size() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.size();
+}
+
+namespace {
+
+CascadeCache &Cache() {
+    static CascadeCache cache(kCascadeCacheSize, false);   // destroyed, with its cascades, when the library is unloaded
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<cv::CascadeClassifier> CachedCascade(const std::string &file) {
+    std::shared_ptr<cv::CascadeClassifier> cascade = Cache().get(file, file);
+    if (!cascade) throw std::runtime_error("Can not load the cascade file " + file + ".");
+    return cascade;
+}
+
+size_t CachedCascadeCount() { return Cache().size(); }
 
 std::vector<cv::Rect> DetectObjects(cv::CascadeClassifier &cascade, const cv::Mat &image,
                                     const DetectOptions &options) {
     cv::Mat grey;
-    if (image.channels() == 3) {
-        cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
-    } else {
+    if (image.channels() == 1) {
         grey = image;
+    } else {
+        cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
     }
     std::vector<cv::Rect> objects;
     cascade.detectMultiScale(grey, objects, options.scale_factor, options.min_neighbors, 0, options.min_size,
@@ -99,40 +126,38 @@ namespace {
 const int kHueBins = 20;
 const float kHueRange[] = {0, 180};
 
-// The hue plane and the mask of pixels with enough saturation and value.
-void HueAndMask(const cv::Mat &bgr, cv::Mat &hue, cv::Mat &mask) {
+}  // namespace
+
+HuePlanes::HuePlanes(const cv::Mat &bgr) {
     cv::Mat hsv;
     cv::cvtColor(bgr, hsv, cv::COLOR_BGR2HSV);
     cv::extractChannel(hsv, hue, 0);
-    cv::inRange(hsv, cv::Scalar(0, 30, 10), cv::Scalar(179, 255, 255), mask);
+    // Hue below 180, saturation at least 30, value at least 10.  The upper
+    // bounds are exclusive; on 8-bit values these inclusive ones are the same test.
+    cv::inRange(hsv, cv::Scalar(0, 30, 10), cv::Scalar(180 - 1, 256 - 1, 256 - 1), mask);
 }
 
-}  // namespace
-
-HistogramTracker::HistogramTracker(Search search, const cv::Mat &bgr, const cv::Rect &window)
-    : search_(search), window_(window) {
-    if (window.x < 0 || window.y < 0 || window.width <= 0 || window.height <= 0 ||
-        window.x + window.width > bgr.cols || window.y + window.height > bgr.rows)
-        throw std::invalid_argument("The window must lie inside the image and have a positive size.");
-    cv::Mat hue, mask;
-    HueAndMask(bgr, hue, mask);
-    histogram_ = cv::Mat::zeros(kHueBins, 1, CV_32F);
-    cv::Mat h = hue(window), m = mask(window);
-    const int channel = 0, bins = kHueBins;
-    const float *ranges[] = {kHueRange};
-    cv::calcHist(&h, 1, &channel, m, histogram_, 1, &bins, ranges, true, false);
+void HueTracker::learn(const HuePlanes &image, const cv::Rect &window) {
+    cv::Mat histogram = cv::Mat::zeros(kHueBins, 1, CV_32F);
+    const cv::Mat hue = image.hue(window), mask = image.mask(window);
+    // An empty window counts no pixel (OpenCV refuses an empty image).
+    if (!hue.empty()) {
+        const int channel = 0, bins = kHueBins;
+        const float *ranges[] = {kHueRange};
+        cv::calcHist(&hue, 1, &channel, mask, histogram, 1, &bins, ranges, true, false);
+    }
+    histogram_ = histogram;
+    window_ = window;
+    angle_ = 0;
 }
 
-cv::Rect HistogramTracker::track(const cv::Mat &bgr, double *angle) {
-    cv::Mat hue, mask, projection;
-    HueAndMask(bgr, hue, mask);
+const cv::Rect &HueTracker::track(const HuePlanes &image, const cv::Rect &start) {
+    cv::Mat projection;
     const int channel = 0;
     const float *ranges[] = {kHueRange};
-    cv::calcBackProject(&hue, 1, &channel, histogram_, projection, ranges, 1.0, true);
-    cv::bitwise_and(projection, mask, projection);
-    // A window that left the image (a frame of another size) is brought back in.
-    cv::Rect window = window_ & cv::Rect(0, 0, bgr.cols, bgr.rows);
-    if (window.area() == 0) window = cv::Rect(0, 0, std::min(bgr.cols, window_.width), std::min(bgr.rows, window_.height));
+    cv::calcBackProject(&image.hue, 1, &channel, histogram_, projection, ranges, 1.0, true);
+    cv::bitwise_and(projection, image.mask, projection);
+    cv::Rect window = start;
     const cv::TermCriteria criteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 10, 1.0);
     if (search_ == CAM_SHIFT) {
         angle_ = cv::CamShift(projection, window, criteria).angle;
@@ -141,8 +166,25 @@ cv::Rect HistogramTracker::track(const cv::Mat &bgr, double *angle) {
         angle_ = 0;
     }
     window_ = window;
-    if (angle) *angle = angle_;
     return window_;
+}
+
+HistogramTracker::HistogramTracker(Search search, const cv::Mat &bgr, const cv::Rect &window) : tracker_(search) {
+    if (window.x < 0 || window.y < 0 || window.width <= 0 || window.height <= 0 ||
+        window.x + window.width > bgr.cols || window.y + window.height > bgr.rows)
+        throw std::invalid_argument("The window must lie inside the image and have a positive size.");
+    tracker_.learn(HuePlanes(bgr), window);
+}
+
+cv::Rect HistogramTracker::track(const cv::Mat &bgr, double *angle) {
+    const HuePlanes image(bgr);
+    // A window that left the image (a frame of another size) is brought back in.
+    const cv::Rect &last = tracker_.window();
+    cv::Rect window = last & cv::Rect(0, 0, bgr.cols, bgr.rows);
+    if (window.area() == 0) window = cv::Rect(0, 0, std::min(bgr.cols, last.width), std::min(bgr.rows, last.height));
+    tracker_.track(image, window);
+    if (angle) *angle = tracker_.angle();
+    return tracker_.window();
 }
 
 // ------------------------------------------------------------ foreground

@@ -1,11 +1,14 @@
-// The state behind detectObjects, the trackers and the foreground detectors,
-// free of the interpreter.  Frames are OpenCV images (BGR or grey, 8-bit);
-// rectangles are 0-based here, the gateways add the 1.
+// The state behind the cascade detection, the hue trackers and the foreground
+// detectors of both libraries, free of the interpreter.  Frames are OpenCV
+// images (BGR or grey); rectangles are 0-based here, the callers add the 1.
 #ifndef TALMO_USER_VISION_STATE_HPP
 #define TALMO_USER_VISION_STATE_HPP
 
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -18,16 +21,47 @@ namespace talmo_user {
 
 // ------------------------------------------------------------ cascades
 
+// Where the cascades of a toolbox root are: <root>/etc.
+std::string CascadeFolder(const std::string &root);
+
+// The first of the roots (one at least) whose cascade folder exists, else the
+// first root.
+std::string FirstRootWithCascades(const std::vector<std::string> &roots);
+
 // The file a cascade argument names: a bundled name ("frontalface_alt",
 // "eye", also with the "haarcascade_" prefix or the ".xml" suffix) is
 // <root>/etc/haarcascade_<name>.xml; anything with a '/' or ending in ".xml"
 // that exists is a path of its own.  Empty when neither exists.
 std::string CascadeFile(const std::string &root, const std::string &cascade);
 
-// Loaded cascades, at most kCascadeCacheSize, keyed by file path, least
-// recently used dropped first.  The only process-wide state of these
-// functions; released when the library is unloaded.  Throws
-// std::runtime_error when the file is not a cascade OpenCV can load.
+// The cascade in `file`, or null when it can not be read as one (missing, not
+// in OpenCV's storage format, no cascade in it, or no file named: "").
+std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file);
+
+// Cascades loaded once and kept under the caller's key (the file, or the name
+// it was asked by), at most `capacity` of them, the least recently used
+// dropped first.  With make_room_first a miss drops that one before the file
+// is read, so that a failed load leaves one fewer; otherwise only a cascade
+// loaded displaces one.  Safe to share between threads.
+class CascadeCache {
+public:
+    CascadeCache(size_t capacity, bool make_room_first) : capacity_(capacity), make_room_first_(make_room_first) {}
+    // The cascade kept under `key`, else the one `file` holds, then kept under
+    // it; null when the file holds none.
+    std::shared_ptr<cv::CascadeClassifier> get(const std::string &key, const std::string &file);
+    size_t size();
+
+private:
+    std::mutex mutex_;
+    size_t capacity_;
+    bool make_room_first_;
+    std::list<std::pair<std::string, std::shared_ptr<cv::CascadeClassifier>>> entries_;  // most recent first
+};
+
+// detectObjects' cascades, keyed by file path, at most kCascadeCacheSize.  The
+// only process-wide state of these functions; released when the library is
+// unloaded.  Throws std::runtime_error when the file is not a cascade OpenCV
+// can load.
 constexpr size_t kCascadeCacheSize = 4;
 std::shared_ptr<cv::CascadeClassifier> CachedCascade(const std::string &file);
 size_t CachedCascadeCount();
@@ -38,26 +72,38 @@ struct DetectOptions {
     cv::Size min_size;   // 0 x 0: no limit
     cv::Size max_size;
 };
+// A colour image (three or four planes, B G R first) is searched in OpenCV's
+// grey conversion of it.
 std::vector<cv::Rect> DetectObjects(cv::CascadeClassifier &cascade, const cv::Mat &image,
                                     const DetectOptions &options);
 
 // ------------------------------------------------------------ tracking
 
-// A hue-histogram tracker with its own histogram and window.  As the
-// primitives: 20 hue bins over [0, 180) of plain counts, from the pixels of
-// saturation >= 30 and value >= 10 (OpenCV's 8-bit HSV); the back projection
+// The planes a hue tracker reads of a BGR image (8-bit: OpenCV's HSV): the hue,
+// and the mask of the pixels of saturation >= 30 and value >= 10.
+struct HuePlanes {
+    explicit HuePlanes(const cv::Mat &bgr);
+    cv::Mat hue, mask;
+};
+
+// The hue-histogram tracker itself, as the primitives have it: 20 hue bins
+// over [0, 180) of plain counts from the masked pixels; the back projection
 // masked the same way; the search stops after 10 iterations or a move under
-// 1 pixel (TermCriteria(COUNT + EPS, 10, 1.0)).
-class HistogramTracker {
+// 1 pixel (TermCriteria(COUNT + EPS, 10, 1.0)).  No check of its own: a
+// window outside the image is OpenCV's to refuse.
+class HueTracker {
 public:
     enum Search { MEAN_SHIFT, CAM_SHIFT };
-    // Learns the histogram from `window` of the BGR image.  Throws
-    // std::invalid_argument for a window outside the image.
-    HistogramTracker(Search search, const cv::Mat &bgr, const cv::Rect &window);
-    // Searches the object from the last window; returns the new window.
-    cv::Rect track(const cv::Mat &bgr, double *angle);
+    explicit HueTracker(Search search) : search_(search) {}
+    // Learns the histogram from `window` (an empty one counts no pixel), which
+    // becomes the tracker's window; the angle is 0 again.
+    void learn(const HuePlanes &image, const cv::Rect &window);
+    bool learnt() const { return !histogram_.empty(); }
+    // Searches the object from `start`; the window found becomes the tracker's.
+    const cv::Rect &track(const HuePlanes &image, const cv::Rect &start);
     Search search() const { return search_; }
     const cv::Rect &window() const { return window_; }
+    // CamShift's angle of the last search (0 for mean shift).
     double angle() const { return angle_; }
 
 private:
@@ -65,6 +111,25 @@ private:
     cv::Mat histogram_;
     cv::Rect window_;
     double angle_ = 0;
+};
+
+// A tracker value of the MATLAB-named functions: a hue tracker that checks its
+// first window and brings a window that left the image back in.
+class HistogramTracker {
+public:
+    using Search = HueTracker::Search;
+    static constexpr Search MEAN_SHIFT = HueTracker::MEAN_SHIFT, CAM_SHIFT = HueTracker::CAM_SHIFT;
+    // Learns the histogram from `window` of the BGR image.  Throws
+    // std::invalid_argument for a window outside the image.
+    HistogramTracker(Search search, const cv::Mat &bgr, const cv::Rect &window);
+    // Searches the object from the last window; returns the new window.
+    cv::Rect track(const cv::Mat &bgr, double *angle);
+    Search search() const { return tracker_.search(); }
+    const cv::Rect &window() const { return tracker_.window(); }
+    double angle() const { return tracker_.angle(); }
+
+private:
+    HueTracker tracker_;
 };
 
 // ------------------------------------------------------------ foreground

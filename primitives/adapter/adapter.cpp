@@ -16,6 +16,7 @@
 #include "layout/pixel_order.h"
 #include "hypermatrix_names.h"
 #include "primitives.h"
+#include "text/utf8.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -185,17 +186,21 @@ void push_integers(void *api, int *addr) {
 void push_strings(void *api, int *addr) {
     if (isHypermatType(api, addr)) throw AdapterError("N-dimensional string arrays can not be passed to the toolbox");
     int m = 0, n = 0;
-    char **strs = nullptr;
-    if (getAllocatedMatrixOfString(api, addr, &m, &n, &strs)) throw AdapterError("can not read a string argument");
-    // Scilab keeps its strings as wide characters: the UTF-8 form has to be made
-    // first, then placed.
+    wchar_t **strs = nullptr;
+    if (getAllocatedMatrixOfWideString(api, addr, &m, &n, &strs)) throw AdapterError("can not read a string argument");
     struct Release {
         int count;
-        char **s;
-        ~Release() { freeAllocatedMatrixOfString(1, count, s); }
+        wchar_t **s;
+        ~Release() { freeAllocatedMatrixOfWideString(1, count, s); }
     } release{m * n, strs};
-    std::vector<std::string_view> views(size_t(m) * size_t(n));
-    for (size_t i = 0; i < views.size(); ++i) views[i] = strs[i] ? std::string_view(strs[i]) : std::string_view();
+    // Scilab keeps its strings as wide characters: the UTF-8 form has to be made
+    // first (by core/text, the one encoding of both libraries), then placed.
+    std::vector<std::string> utf8(size_t(m) * size_t(n));
+    std::vector<std::string_view> views(utf8.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (strs[i]) utf8[i] = talmo::EncodeUtf8(strs[i]);
+        views[i] = utf8[i];
+    }
     host::raw::push_strings(m, n, views.data());
 }
 

@@ -1,52 +1,23 @@
-// Histogram tracking: meanshift and camshift, one tracker with two sets of state.
+// Histogram tracking: meanshift and camshift, core's hue tracker with two sets of state.
 #include <cmath>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#include <opencv2/video/tracking.hpp>
 
 #include "handlers.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
+#include "vision/vision_state.hpp"
 
 namespace {
 
-// What a tracker remembers between calls: the window last set or found, and the
-// object's hue histogram (null until the first accepted initialisation; kept for
-// the life of the process).
-struct TrackerState {
-    cv::Rect TrackWindow;
-    cv::Mat *ObjectHistogram;
-};
+using talmo_user::HuePlanes;
+using talmo_user::HueTracker;
 
-TrackerState MeanShiftState = {cv::Rect(), nullptr};
-TrackerState CamShiftState = {cv::Rect(), nullptr};
-
-// The histograms go with the library (unloaded when Scilab quits).
-__attribute__((destructor)) void ReleaseHistogramsAtUnload() {
-    for (TrackerState *state : {&MeanShiftState, &CamShiftState}) {
-        delete state->ObjectHistogram;
-        state->ObjectHistogram = nullptr;
-    }
-}
-
-// The two primitives differ only in the search and in the angle at the end of
-// the result.
-enum TrackerSearch { MEAN_SHIFT, CAM_SHIFT };
-
-const int kHueBins = 20;
-const float kHueRange[] = {0, 180};
-
-// The object's hue histogram: 20 bins over [0, 180), plain pixel counts.
-cv::Mat HueHistogram(const cv::Mat &hue, const cv::Mat &mask) {
-    cv::Mat histogram = cv::Mat::zeros(kHueBins, 1, CV_32F);
-    // An empty window counts no pixel (OpenCV refuses an empty image).
-    if (hue.empty()) return histogram;
-    const int channel = 0, bins = kHueBins;
-    const float *ranges[] = {kHueRange};
-    cv::calcHist(&hue, 1, &channel, mask, histogram, 1, &bins, ranges, true, false);
-    return histogram;
-}
+// What each tracker remembers between calls: the window last set or found, and
+// the object's hue histogram (none until the first accepted initialisation;
+// kept for the life of the process, and released with the library).
+HueTracker MeanShiftTracker(HueTracker::MEAN_SHIFT);
+HueTracker CamShiftTracker(HueTracker::CAM_SHIFT);
 
 // Reads the initial window (x, y counted from 1, width, height) from argument 2.
 // 0 after an error reported here; the caller returns -1.
@@ -81,8 +52,9 @@ int ReadInitialWindow(char *fname, const cv::Size &image, cv::Rect *window) {
     return 1;
 }
 
-// win = meanshift(image, window) / win = meanshift(image), and camshift alike.
-int Track(char *fname, TrackerState &state, TrackerSearch search) {
+// win = meanshift(image, window) / win = meanshift(image), and camshift alike:
+// the two differ only in the search and in the angle at the end of the result.
+int Track(char *fname, HueTracker &tracker) {
     TALMO_CHECK_COUNTS(fname, 1, 2, 1, 1);
     int given = Rhs;
     return TalmoGuarded(fname, [&]() -> int {
@@ -96,51 +68,31 @@ int Track(char *fname, TrackerState &state, TrackerSearch search) {
             return -1;
         }
         cv::Mat image = cv::cvarrToMat(input.get());
-        cv::Mat hsv, hue, mask;
-        cv::cvtColor(image, hsv, cv::COLOR_BGR2HSV);
-        cv::extractChannel(hsv, hue, 0);
-        // Hue below 180, saturation at least 30, value at least 10.  The upper
-        // bounds are exclusive; on 8-bit values these inclusive ones are the same test.
-        cv::inRange(hsv, cv::Scalar(0, 30, 10), cv::Scalar(180 - 1, 256 - 1, 256 - 1), mask);
-        const int length = search == CAM_SHIFT ? 5 : 4;
-        ImagePtr result(cvCreateImage(cvSize(length, 1), IPL_DEPTH_64F, 1));
+        const HuePlanes planes(image);
+        const bool cam = tracker.search() == HueTracker::CAM_SHIFT;
+        ImagePtr result(cvCreateImage(cvSize(cam ? 5 : 4, 1), IPL_DEPTH_64F, 1));
 
-        double angle = 0;
         if (given == 2) {
             cv::Rect window;
             if (!ReadInitialWindow(fname, image.size(), &window)) return -1;
-            cv::Mat histogram = HueHistogram(hue(window), mask(window));
-            if (!state.ObjectHistogram) state.ObjectHistogram = new cv::Mat();
-            *state.ObjectHistogram = histogram;
-            state.TrackWindow = window;
+            tracker.learn(planes, window);
         } else {
-            if (!state.ObjectHistogram) {
+            if (!tracker.learnt()) {
                 Scierror(999,
                          "%s: Object histogram not initialized. Please input a window to initialize the tracker.\r\n",
                          fname);
                 return -1;
             }
-            cv::Mat backprojection;
-            const int channel = 0;
-            const float *ranges[] = {kHueRange};
-            cv::calcBackProject(&hue, 1, &channel, *state.ObjectHistogram, backprojection, ranges, 1.0, true);
-            cv::bitwise_and(backprojection, mask, backprojection);
-            cv::Rect window = state.TrackWindow;
-            const cv::TermCriteria criteria(3, 10, 1.0);
-            if (search == CAM_SHIFT) {
-                angle = cv::CamShift(backprojection, window, criteria).angle;
-            } else {
-                cv::meanShift(backprojection, window, criteria);
-            }
-            state.TrackWindow = window;
+            tracker.track(planes, tracker.window());
         }
 
         double *out = reinterpret_cast<double *>(result->imageData);
-        out[0] = state.TrackWindow.x + 1;
-        out[1] = state.TrackWindow.y + 1;
-        out[2] = state.TrackWindow.width;
-        out[3] = state.TrackWindow.height;
-        if (search == CAM_SHIFT) out[4] = angle;
+        const cv::Rect &window = tracker.window();
+        out[0] = window.x + 1;
+        out[1] = window.y + 1;
+        out[2] = window.width;
+        out[3] = window.height;
+        if (cam) out[4] = tracker.angle();
         int pos = Rhs + 1;
         IplImg2Mat(result.get(), pos);
         LhsVar(1) = pos;
@@ -151,7 +103,7 @@ int Track(char *fname, TrackerState &state, TrackerSearch search) {
 }  // namespace
 
 // window = meanshift(image [, initial_window])
-extern "C" int int_meanshift(char *fname) { return Track(fname, MeanShiftState, MEAN_SHIFT); }
+extern "C" int int_meanshift(char *fname) { return Track(fname, MeanShiftTracker); }
 
 // window_and_angle = camshift(image [, initial_window])
-extern "C" int int_camshift(char *fname) { return Track(fname, CamShiftState, CAM_SHIFT); }
+extern "C" int int_camshift(char *fname) { return Track(fname, CamShiftTracker); }

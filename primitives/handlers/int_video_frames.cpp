@@ -1,6 +1,4 @@
 // Video frames: reading from captures, appending to writers.
-#include <cerrno>
-
 #include <sys/stat.h>
 
 #include <opencv2/core/core_c.h>
@@ -9,6 +7,7 @@
 #include "handlers.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
+#include "video/write_errors.h"
 #include "video_slots.h"
 
 namespace {
@@ -20,9 +19,6 @@ int CheckFrameSlotOpened(const char *fname, int n) {
              fname, n);
     return 0;
 }
-
-// Errors a failed write of the output file leaves in errno.
-bool IsWriteError(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO || e == EROFS; }
 
 // The file the writer fills has been unlinked (for instance its directory removed):
 // frames written now could never be read back.
@@ -39,9 +35,7 @@ bool OutputRemoved(const VideoWriterStream &stream) {
 bool WriteFrame(VideoWriterStream &stream, IplImage *image) {
     if (image->nChannels != 3) return false;
     if (stream.failed || OutputRemoved(stream)) return false;
-    errno = 0;
-    stream.writer.write(cv::cvarrToMat(image));
-    if (IsWriteError(errno)) {
+    if (WriteFrameError(stream.writer, cv::cvarrToMat(image))) {
         stream.failed = true;
         return false;
     }

@@ -44,15 +44,28 @@ std::string Clip(int n) {
     return path;
 }
 
-// A converter that counts what it made and what the reader dropped.
+// A converter that counts what it made and what the reader dropped: a value
+// deleted before the test took it.
 std::atomic<int> made{0}, dropped{0};
-void *Make(const cv::Mat &bgr) {
+struct CountedFrame final : ConvertedFrame {
+    cv::Mat frame;
+    bool taken = false;
+    ~CountedFrame() override {
+        if (!taken) ++dropped;
+    }
+};
+std::unique_ptr<ConvertedFrame> Make(const cv::Mat &bgr) {
     ++made;
-    return new cv::Mat(bgr.clone());
+    auto value = std::make_unique<CountedFrame>();
+    value->frame = bgr.clone();
+    return value;
 }
-void Drop(void *value) {
-    ++dropped;
-    delete static_cast<cv::Mat *>(value);
+// The next value, taken by the test.
+cv::Mat Take(FrameReader &r) {
+    std::unique_ptr<ConvertedFrame> value = r.next_converted();
+    auto &counted = dynamic_cast<CountedFrame &>(*value);
+    counted.taken = true;
+    return counted.frame;
 }
 
 }  // namespace
@@ -95,26 +108,26 @@ TEST(FrameReader, ConvertedValuesInOrderNoneLost) {
     made = dropped = 0;
     int taken = 0;
     {
-        FrameReader r(path, Make, Drop);
+        FrameReader r(path, Make);
         for (int k = 0; k < 10; ++k) {
-            std::unique_ptr<cv::Mat> v(static_cast<cv::Mat *>(r.next_converted()));
+            cv::Mat v = Take(r);
             ++taken;
-            EXPECT_TRUE(Same(*v, TestFrame(k))) << k;
+            EXPECT_TRUE(Same(v, TestFrame(k))) << k;
         }
         // What was read ahead is dropped at a seek and at the close (has_frame
         // waits for the next frame's value: one at least is pending).
         ASSERT_TRUE(r.has_frame());
         r.seek(25);
         for (int k = 25; k < n; ++k) {
-            std::unique_ptr<cv::Mat> v(static_cast<cv::Mat *>(r.next_converted()));
+            cv::Mat v = Take(r);
             ++taken;
-            EXPECT_TRUE(Same(*v, TestFrame(k))) << k;
+            EXPECT_TRUE(Same(v, TestFrame(k))) << k;
         }
         EXPECT_FALSE(r.has_frame());
         r.seek(2);
-        std::unique_ptr<cv::Mat> v(static_cast<cv::Mat *>(r.next_converted()));
+        cv::Mat v = Take(r);
         ++taken;
-        EXPECT_TRUE(Same(*v, TestFrame(2)));
+        EXPECT_TRUE(Same(v, TestFrame(2)));
         ASSERT_TRUE(r.has_frame());
     }   // closed with frames read ahead
     EXPECT_EQ(made.load(), taken + dropped.load());
@@ -176,6 +189,45 @@ TEST(Cascades, NamesAndPaths) {
     EXPECT_EQ(CascadeFile(etc_root, "smile"), "");   // not bundled in this root
     EXPECT_EQ(CascadeFile(etc_root, "/no/such/cascade.xml"), "");
     EXPECT_EQ(CascadeFile(etc_root, ""), "");
+}
+
+TEST(Cascades, RootsThatHoldThem) {
+    const std::string etc_root = std::string(TALMO_BINARY_DIR) + "/tests/user_state_root";
+    const std::string bare = std::string(TALMO_BINARY_DIR) + "/tests";   // no etc/ of its own
+    ASSERT_EQ(std::system(("mkdir -p " + etc_root + "/etc").c_str()), 0);
+    EXPECT_EQ(CascadeFolder(etc_root), etc_root + "/etc");
+    EXPECT_EQ(CascadeFolder(""), "/etc");
+    EXPECT_EQ(FirstRootWithCascades({bare, etc_root}), etc_root);
+    EXPECT_EQ(FirstRootWithCascades({etc_root, bare}), etc_root);
+    EXPECT_EQ(FirstRootWithCascades({bare, bare + "/no_such_root"}), bare);   // none: the first
+}
+
+// The primitives' cache: one cascade, kept under the name it was asked by, and
+// released before another is read, so that a failed load leaves none.
+TEST(Cascades, RoomMadeFirstAFailedLoadLeavesNone) {
+    const std::string eye = "/usr/share/opencv4/haarcascades/haarcascade_eye.xml";
+    const std::string smile = "/usr/share/opencv4/haarcascades/haarcascade_smile.xml";
+    CascadeCache one(1, true);
+    auto kept = one.get("eye", eye);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(one.get("eye", smile), kept);   // the key decides, not the file
+    EXPECT_EQ(one.get("eye", ""), kept);
+    EXPECT_FALSE(one.get("missing", Scratch("missing.xml")));
+    EXPECT_EQ(one.size(), 0u);
+    auto again = one.get("eye", eye);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, kept);   // read again
+    EXPECT_FALSE(one.get("none", ""));   // no file named: no cascade
+    EXPECT_EQ(one.size(), 0u);
+
+    // Without it, a failed load displaces nothing.
+    CascadeCache two(2, false);
+    auto a = two.get("a", eye);
+    auto b = two.get("b", smile);
+    EXPECT_FALSE(two.get("c", ""));
+    EXPECT_EQ(two.size(), 2u);
+    EXPECT_EQ(two.get("a", eye), a);
+    EXPECT_EQ(two.get("b", smile), b);
 }
 
 TEST(Cascades, BoundedLeastRecentlyUsedFirstOut) {
