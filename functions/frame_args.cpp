@@ -60,7 +60,7 @@ bool GetFrame8(scilabEnv env, scilabVar var, const char *fname, int pos, cv::Mat
         for (size_t i = 0; i < n; ++i) bytes[i] = b[i] ? 255 : 0;
     }
     frame->create(im.rows, im.cols, CV_8UC(im.channels));
-    talmo_bridge::HostToMat(bytes.data(), *frame, true);
+    talmo::HostToMat(bytes.data(), *frame, true);
     return true;
 }
 
@@ -79,8 +79,8 @@ bool PutMask(scilabEnv env, const char *fname, const cv::Mat &any, scilabVar *ou
     // place in Scilab's storage (the order no longer matters there).
     const size_t n = mask.total();
     cv::Mat bytes(1, int(n), CV_8U);  // (uninitialised)
-    if (n > 0) talmo_bridge::MatToHost(mask, bytes.data, false);
-    talmo_bridge::AdviseHugePages(b, n * sizeof(int));
+    if (n > 0) talmo::MatToHost(mask, bytes.data, false);
+    talmo::AdviseHugePages(b, n * sizeof(int));
     ParallelRuns(n, [&](size_t begin, size_t end) {
         const uint8_t *m = bytes.data;
         for (size_t i = begin; i < end; ++i) b[i] = m[i] > above;

@@ -204,7 +204,7 @@ void *Create(scilabEnv env, const char *fname, PixelClass cls, int nd, const int
     // Still untouched: a fresh image-sized value fills faster on huge pages.
     size_t bytes = ElementBytes(cls);
     for (int d = 0; d < nd; ++d) bytes *= size_t(dims[d]);
-    talmo_bridge::AdviseHugePages(data, bytes);
+    talmo::AdviseHugePages(data, bytes);
     *out = v;
     return data;
 }
@@ -228,7 +228,7 @@ double *CreateDoubles(scilabEnv env, const char *fname, int rows, int cols, scil
 cv::Mat ToMat(const Image &im, bool reverse) {
     cv::Mat m(im.rows, im.cols, CV_MAKETYPE(CvDepth(im.cls), im.channels));
     if (!im.empty())
-        talmo_bridge::HostToImage(im.data, m.data, im.rows, im.cols, im.channels, int(ElementBytes(im.cls)), m.step,
+        talmo::HostToImage(im.data, m.data, im.rows, im.cols, im.channels, int(ElementBytes(im.cls)), m.step,
                                   reverse);
     return m;
 }
@@ -244,7 +244,7 @@ bool PutMat(scilabEnv env, const char *fname, const cv::Mat &m, PixelClass cls, 
     void *data = CreateImage(env, fname, cls, m.rows, m.cols, m.channels(), out);
     if (!data) return false;
     if (m.rows > 0 && m.cols > 0)
-        talmo_bridge::ImageToHost(m.data, data, m.rows, m.cols, m.channels(), int(m.elemSize1()), m.step, reverse);
+        talmo::ImageToHost(m.data, data, m.rows, m.cols, m.channels(), int(m.elemSize1()), m.step, reverse);
     return true;
 }
 

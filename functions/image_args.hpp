@@ -21,6 +21,9 @@ extern "C" {
 
 namespace talmo_user {
 
+// The gateways call core by its plain names.
+using namespace talmo;
+
 // The classes an image can have in Scilab, as a bit set so that a function
 // names the ones it takes in one expression.  Scilab has no single precision:
 // double stands for both of MATLAB's floating classes.

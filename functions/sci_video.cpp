@@ -42,7 +42,7 @@ std::unique_ptr<ConvertedFrame> NewFrameValue(const cv::Mat &bgr) {
     int dims[3] = {bgr.rows, bgr.cols, 3};
     auto frame = std::make_unique<FrameValue>();
     frame->value.reset(new types::UInt8(3, dims));
-    talmo_bridge::MatToHost(bgr, frame->value->get(), true);
+    talmo::MatToHost(bgr, frame->value->get(), true);
     return frame;
 }
 

@@ -15,7 +15,7 @@
 
 #include "layout/pixel_loops.hpp"
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -223,4 +223,4 @@ void KeepWhere(ElemType type, const void *a, const int32_t *keep, void *out, siz
 
 #undef TALMO_BY_TYPE
 
-}  // namespace talmo_user
+}  // namespace talmo

@@ -3,15 +3,15 @@
 // to the class's range (NaN gives 0).  Works on flat arrays of n elements of
 // one type: element order does not matter, so the gateway hands Scilab's
 // storage over as it lies.
-#ifndef TALMO_USER_IMAGE_ARITH_HPP
-#define TALMO_USER_IMAGE_ARITH_HPP
+#ifndef TALMO_CORE_IMAGE_ARITH_HPP
+#define TALMO_CORE_IMAGE_ARITH_HPP
 
 #include <cstddef>
 #include <cstdint>
 
 #include "arithmetic/elem_type.hpp"
 
-namespace talmo_user {
+namespace talmo {
 
 enum class ArithOp { Add, Subtract, Multiply, Divide, AbsDiff };
 
@@ -22,6 +22,6 @@ void ArithScalar(ArithOp op, ElemType type, const void *a, double s, void *out, 
 // out[i] = keep[i] ? a[i] : 0, for a logical mask (Scilab stores one as int32).
 void KeepWhere(ElemType type, const void *a, const int32_t *keep, void *out, size_t n);
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -9,7 +9,7 @@
 #include "kernels/simd_kernels.hpp"
 #include "layout/pixel_loops.hpp"
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool IndexClass(int from, int to, const void *in, void *out, size_t n) {
     return true;
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

@@ -3,12 +3,12 @@
 // elements, so any array shape and element order will do.  Classes are given
 // as depths: CV_8U, CV_16U, CV_16S, CV_64F, and CV_32S for a logical (0 / 1,
 // as stored); results are CV_64F, CV_8U or CV_16U.
-#ifndef TALMO_USER_CLASSES_HPP
-#define TALMO_USER_CLASSES_HPP
+#ifndef TALMO_CORE_CLASSES_HPP
+#define TALMO_CORE_CLASSES_HPP
 
 #include <cstddef>
 
-namespace talmo_user {
+namespace talmo {
 
 // The scaled form: [0, 1] for double, the class's range for the integers
 // (int16 shifted by 32768; logical 0 and the largest value); double into an
@@ -21,6 +21,6 @@ void ScaleClass(int from, int to, const void *in, void *out, size_t n);
 // does not.
 bool IndexClass(int from, int to, const void *in, void *out, size_t n);
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -13,7 +13,7 @@
 #include "kernels/simd_kernels.hpp"
 #include "layout/pixel_loops.hpp"
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -143,4 +143,4 @@ void YccConvert(bool forward, int depth, const void *const in[3], void *const ou
     }
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

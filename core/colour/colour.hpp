@@ -5,12 +5,12 @@
 // H x W x 3 image's planes stored whole (the interpreter's storage), or an
 // N x 3 colour map's columns; no change of pixel order is needed.  `depth` is
 // the samples' type: CV_8U, CV_16U or CV_64F; the planes of HSV are doubles.
-#ifndef TALMO_USER_COLOUR_HPP
-#define TALMO_USER_COLOUR_HPP
+#ifndef TALMO_CORE_COLOUR_HPP
+#define TALMO_CORE_COLOUR_HPP
 
 #include <cstddef>
 
-namespace talmo_user {
+namespace talmo {
 
 // rgb2gray of n pixels whose planes R, G, B lie at rgb, rgb + n and rgb + 2n
 // (elements): n grey values of the same type, integer classes rounded.
@@ -33,6 +33,6 @@ void HsvToRgb(const void *const hsv[3], void *const rgb[3], size_t n, bool scila
 // forward ones kept.
 void YccConvert(bool forward, int depth, const void *const in[3], void *const out[3], size_t n);
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

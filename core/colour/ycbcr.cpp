@@ -2,7 +2,7 @@
 
 #include <opencv2/core.hpp>
 
-namespace talmo_user {
+namespace talmo {
 namespace {
 
 // The forward matrix for R, G, B in [0, 255], and its offset.
@@ -44,4 +44,4 @@ Affine YccInverse(YccScale scale) {
     return a;
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

@@ -1,10 +1,10 @@
 // YCbCr, BT.601 studio range as MATLAB defines it: Y in [16, 235], Cb and Cr in
 // [16, 240] for uint8 (x 257 for uint16, / 255 for double), as the affine maps
 // the conversions apply to three planes.
-#ifndef TALMO_USER_YCBCR_HPP
-#define TALMO_USER_YCBCR_HPP
+#ifndef TALMO_CORE_YCBCR_HPP
+#define TALMO_CORE_YCBCR_HPP
 
-namespace talmo_user {
+namespace talmo {
 
 enum class YccScale { UInt8, UInt16, Double };
 
@@ -17,6 +17,6 @@ struct Affine {
 Affine YccForward(YccScale scale);  // RGB to YCbCr
 Affine YccInverse(YccScale scale);  // YCbCr to RGB
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -10,7 +10,7 @@
 
 #include "layout/pixel_loops.hpp"
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -157,4 +157,4 @@ void DrawText(Canvas &canvas, double x, double y, const std::string &text, int f
     Composite(canvas, glyphs(cv::Rect(box.x - bx, box.y - by, box.width, box.height)), box, text_paint);
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

@@ -6,15 +6,15 @@
 // The image comes as its colour planes (R, G, B), each seen as the transpose
 // of the image (columns x rows), which is how a column-major plane looks to a
 // row-major Mat; positions are the image's own (x along a row, y down).
-#ifndef TALMO_USER_DRAWING_HPP
-#define TALMO_USER_DRAWING_HPP
+#ifndef TALMO_CORE_DRAWING_HPP
+#define TALMO_CORE_DRAWING_HPP
 
 #include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
-namespace talmo_user {
+namespace talmo {
 
 enum class ShapeKind { Rectangle, FilledRectangle, Line, Polygon, FilledPolygon, Circle, FilledCircle };
 
@@ -41,6 +41,6 @@ enum class Anchor { LeftTop, LeftCenter, LeftBottom, CenterTop, Center, CenterBo
 void DrawText(Canvas &canvas, double x, double y, const std::string &text, int font_size, const Paint &text_paint,
               const Paint &box_paint, Anchor anchor);
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -16,7 +16,7 @@
 #include "layout/huge_pages.h"
 #include "kernels/simd_kernels.hpp"
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -24,7 +24,7 @@ namespace {
 // are fresh each call, and their page faults would cost as much as the work.
 cv::Mat Scratch(int rows, int cols, int type, bool zero = false) {
     cv::Mat m(rows, cols, type);
-    talmo_bridge::AdviseHugePages(m.data, m.total() * m.elemSize());
+    talmo::AdviseHugePages(m.data, m.total() * m.elemSize());
     if (zero) m.setTo(0);
     return m;
 }
@@ -549,4 +549,4 @@ cv::Mat CannyEdges(const cv::Mat &im, double low, double high, double sigma, dou
     return CannyEdgesT<float>(im, low, high, sigma, used);
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

@@ -1,11 +1,11 @@
 // Edge detection as MATLAB's edge does it, on grey images in OpenCV's order
 // (rows, columns).  No interpreter here: the gateway converts and checks.
-#ifndef TALMO_USER_EDGE_DETECT_HPP
-#define TALMO_USER_EDGE_DETECT_HPP
+#ifndef TALMO_CORE_EDGE_DETECT_HPP
+#define TALMO_CORE_EDGE_DETECT_HPP
 
 #include <opencv2/core.hpp>
 
-namespace talmo_user {
+namespace talmo {
 
 enum class GradientKernel { Sobel, Prewitt };
 enum class EdgeDirection { Both, Horizontal, Vertical };
@@ -46,6 +46,6 @@ cv::Mat CannyEdgesTransposed(const cv::Mat &t, double low, double high, double s
 // MATLAB's even-length smoothing and derivative kernels for sigma.
 void CannyKernels(double sigma, cv::Mat *gauss, cv::Mat *deriv);
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

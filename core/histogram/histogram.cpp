@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -83,4 +83,4 @@ void CountBins(ElemType type, const void *data, size_t n, double lo, double hi, 
     }
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

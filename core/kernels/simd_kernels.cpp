@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace talmo_user {
+namespace talmo {
 
 namespace avx512 { extern const Kernels kKernels; }
 namespace avx2 { extern const Kernels kKernels; }
@@ -70,4 +70,4 @@ const FixedAffine &GreyFixedAffine() {
     return f;
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

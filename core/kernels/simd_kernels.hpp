@@ -6,13 +6,13 @@
 // Every version computes the same doubles in the same order (no fused
 // multiply-add: the build turns contraction off), so results do not depend on
 // the machine.
-#ifndef TALMO_USER_SIMD_KERNELS_HPP
-#define TALMO_USER_SIMD_KERNELS_HPP
+#ifndef TALMO_CORE_SIMD_KERNELS_HPP
+#define TALMO_CORE_SIMD_KERNELS_HPP
 
 #include <cstddef>
 #include <cstdint>
 
-namespace talmo_user {
+namespace talmo {
 
 // Per sample class: dst[i] = sum over k < taps of w[k] * src[k][i], summed in
 // double in the order of k into acc (n doubles of scratch), rounded (halves
@@ -131,6 +131,6 @@ template <> inline Combine<int16_t> CombineOf(const Kernels &k) { return k.i16; 
 template <> inline Combine<int32_t> CombineOf(const Kernels &k) { return k.i32; }
 template <> inline Combine<double> CombineOf(const Kernels &k) { return k.f64; }
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

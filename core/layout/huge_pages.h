@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace talmo_bridge {
+namespace talmo {
 
 inline void AdviseHugePages(void *data, size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -25,6 +25,6 @@ inline void AdviseHugePages(void *data, size_t bytes) {
 #endif
 }
 
-}  // namespace talmo_bridge
+}  // namespace talmo
 
 #endif

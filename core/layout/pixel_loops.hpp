@@ -1,7 +1,7 @@
 // Element-wise loops over whole images, split across OpenCV's worker threads
 // (the pool cv2 itself uses) in runs long enough to be worth a task.
-#ifndef TALMO_USER_PIXEL_LOOPS_HPP
-#define TALMO_USER_PIXEL_LOOPS_HPP
+#ifndef TALMO_CORE_PIXEL_LOOPS_HPP
+#define TALMO_CORE_PIXEL_LOOPS_HPP
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-namespace talmo_user {
+namespace talmo {
 
 // Calls body(begin, end) over [0, n) in pieces.
 template <typename Body>
@@ -38,6 +38,6 @@ inline T RoundSaturate(double v) {
     return T(int64_t(v < 0 ? v - 0.5 : v + 0.5));
 }
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -41,7 +41,7 @@
 #include <opencv2/core/mat.hpp>
 #include <opencv2/core/utility.hpp>
 
-namespace talmo_bridge {
+namespace talmo {
 
 namespace {
 
@@ -511,4 +511,4 @@ void MatToHost(const cv::Mat &image, void *host, bool reverse) {
                 reverse);
 }
 
-}  // namespace talmo_bridge
+}  // namespace talmo

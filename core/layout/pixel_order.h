@@ -11,7 +11,7 @@ namespace cv {
 class Mat;
 }
 
-namespace talmo_bridge {
+namespace talmo {
 
 void HostToImage(const void *host, void *image, int H, int W, int N, int B, size_t step, bool reverse);
 void ImageToHost(const void *image, void *host, int H, int W, int N, int B, size_t step, bool reverse);
@@ -33,6 +33,6 @@ void HostColourToGreyPlane(const void *host, void *plane, size_t n);
 // that split a call's time.
 double ConversionSeconds();
 
-}  // namespace talmo_bridge
+}  // namespace talmo
 
 #endif

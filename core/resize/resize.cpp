@@ -22,7 +22,7 @@
 #include "layout/pixel_loops.hpp"
 #include "layout/pixel_order.h"
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -207,7 +207,7 @@ void CombineColumns(const T *in, int H, int W, int planes, T *out, int Ho, const
         for (int k = r.start; k < r.end; ++k) {
             const size_t p = size_t(k / stripes);
             const int c0 = (k % stripes) * width, n = std::min(W, c0 + width) - c0;
-            talmo_bridge::HostToImage(in + p * H * W + size_t(c0) * H, a, H, n, 1, sizeof(T), sizeof(T) * n,
+            talmo::HostToImage(in + p * H * W + size_t(c0) * H, a, H, n, 1, sizeof(T), sizeof(T) * n,
                                       false);
             for (int j = 0; j < Ho; ++j) {
                 src.clear();
@@ -215,7 +215,7 @@ void CombineColumns(const T *in, int H, int W, int planes, T *out, int Ho, const
                 combine(src.data(), weight + start[j], start[j + 1] - start[j], b + size_t(j) * n, acc,
                         size_t(n));
             }
-            talmo_bridge::ImageToHost(b, out + p * Ho * W + size_t(c0) * Ho, Ho, n, 1, sizeof(T), sizeof(T) * n,
+            talmo::ImageToHost(b, out + p * Ho * W + size_t(c0) * Ho, Ho, n, 1, sizeof(T), sizeof(T) * n,
                                       false);
         }
         buf.Release();
@@ -268,7 +268,7 @@ void Nearest(const T *in, int H, int W, int planes, T *out, int Ho, int Wo, cons
 template <typename T>
 class Scratch {
   public:
-    explicit Scratch(size_t n) : data_(new T[n]) { talmo_bridge::AdviseHugePages(data_.get(), n * sizeof(T)); }
+    explicit Scratch(size_t n) : data_(new T[n]) { talmo::AdviseHugePages(data_.get(), n * sizeof(T)); }
     T *get() { return data_.get(); }
 
   private:
@@ -539,4 +539,4 @@ void ResizeLogical(const int32_t *in, int32_t *out, const ResizePlan &p) {
     for (size_t i = 0; i < n_out; ++i) out[i] = b[i] > 128;
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

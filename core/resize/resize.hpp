@@ -8,13 +8,13 @@
 // Images are planes stored whole, column-major (H x W x planes), as the
 // interpreter keeps them.  TALMO_RESIZE=general in the environment keeps
 // every image on the double path (the tests compare it with the integer one).
-#ifndef TALMO_USER_RESIZE_HPP
-#define TALMO_USER_RESIZE_HPP
+#ifndef TALMO_CORE_RESIZE_HPP
+#define TALMO_CORE_RESIZE_HPP
 
 #include <cstdint>
 #include <string>
 
-namespace talmo_user {
+namespace talmo {
 
 // An interpolation kernel and its support at a scale of 1.
 struct ResizeMethod {
@@ -42,6 +42,6 @@ void Resize(int depth, const void *in, void *out, const ResizePlan &p);
 // copies the values).
 void ResizeLogical(const int32_t *in, int32_t *out, const ResizePlan &p);
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -20,7 +20,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-namespace talmo_user {
+namespace talmo {
 
 namespace {
 
@@ -365,4 +365,4 @@ void FrameWriter::close() {
     }
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

@@ -11,8 +11,8 @@
 //
 // Failures throw std::runtime_error with a message that names the file; the
 // object stays usable (a refused frame changes nothing).
-#ifndef TALMO_USER_VIDEO_STREAMS_HPP
-#define TALMO_USER_VIDEO_STREAMS_HPP
+#ifndef TALMO_CORE_VIDEO_STREAMS_HPP
+#define TALMO_CORE_VIDEO_STREAMS_HPP
 
 #include <condition_variable>
 #include <deque>
@@ -27,7 +27,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
 
-namespace talmo_user {
+namespace talmo {
 
 struct VideoFacts {
     std::string path;        // as given
@@ -163,6 +163,6 @@ private:
 // The codecs FrameWriter takes, for messages: "XVID", "MJPG" or "FFV1".
 const char *WriterCodecs();
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -10,7 +10,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
-namespace talmo_user {
+namespace talmo {
 
 // ------------------------------------------------------------ cascades
 
@@ -220,4 +220,4 @@ const cv::Mat &ForegroundModel::apply(const cv::Mat &frame) {
     return mask_;
 }
 
-}  // namespace talmo_user
+}  // namespace talmo

@@ -1,8 +1,8 @@
 // The state behind the cascade detection, the hue trackers and the foreground
 // detectors of both libraries, free of the interpreter.  Frames are OpenCV
 // images (BGR or grey); rectangles are 0-based here, the callers add the 1.
-#ifndef TALMO_USER_VISION_STATE_HPP
-#define TALMO_USER_VISION_STATE_HPP
+#ifndef TALMO_CORE_VISION_STATE_HPP
+#define TALMO_CORE_VISION_STATE_HPP
 
 #include <list>
 #include <memory>
@@ -17,7 +17,7 @@
 #include "background/background_models.h"
 #include "background/fgd_model.h"
 
-namespace talmo_user {
+namespace talmo {
 
 // ------------------------------------------------------------ cascades
 
@@ -168,6 +168,6 @@ private:
     cv::Mat mask_;
 };
 
-}  // namespace talmo_user
+}  // namespace talmo
 
 #endif

@@ -319,10 +319,10 @@ void create_matrix(void *api, int pos, const View &v, int m, int n) {
         double *re = nullptr, *im = nullptr;
         if (v.it) check(allocComplexMatrixOfDouble(api, pos, m, n, &re, &im));
         else check(allocMatrixOfDouble(api, pos, m, n, &re));
-        talmo_bridge::AdviseHugePages(re, count * sizeof(double));
+        talmo::AdviseHugePages(re, count * sizeof(double));
         std::memcpy(re, v.data, count * sizeof(double));
         if (v.it) {
-            talmo_bridge::AdviseHugePages(im, count * sizeof(double));
+            talmo::AdviseHugePages(im, count * sizeof(double));
             std::memcpy(im, v.imag, count * sizeof(double));
         }
         return;
@@ -336,7 +336,7 @@ void create_matrix(void *api, int pos, const View &v, int m, int n) {
     case host::Integer: {
         int bytes = host::subtype_bytes(v.it);
         void *p = alloc_integers(api, pos, m, n, v.it);
-        talmo_bridge::AdviseHugePages(p, count * size_t(bytes));
+        talmo::AdviseHugePages(p, count * size_t(bytes));
         if (count) std::memcpy(p, v.data, count * size_t(bytes));
         return;
     }
@@ -514,7 +514,7 @@ void *supply_result(void *context, int, int type, int subtype, const int *dims, 
             if (type == host::Real) check(getHypermatOfDouble(call.api, addr, &d, &n, &re)), p = re;
             else p = const_cast<void *>(int_hypermat_data(call.api, addr, subtype, &d, &n));
         }
-        talmo_bridge::AdviseHugePages(p, count * bytes);
+        talmo::AdviseHugePages(p, count * bytes);
         call.made.push_back({p, pos});
         return p;
     } catch (const std::exception &) {
@@ -620,13 +620,13 @@ struct CallProfile {
         }();
         out = file;
         if (!out) return;
-        converting = talmo_bridge::ConversionSeconds();
+        converting = talmo::ConversionSeconds();
         start = std::chrono::steady_clock::now();
     }
     ~CallProfile() {
         if (!out) return;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fprintf(out, "%s %.9f %.9f\n", name, seconds, talmo_bridge::ConversionSeconds() - converting);
+        std::fprintf(out, "%s %.9f %.9f\n", name, seconds, talmo::ConversionSeconds() - converting);
         std::fflush(out);
     }
 };

@@ -28,7 +28,7 @@ void PrintCreateFailed(int pos) { sciprint("Create IplImage for %d'th argument f
 IplImage *ImageFromHostData(int pos, int rows, int cols, int channels, int depth, void *data, bool grey = false) {
     if (grey && channels == 3 && depth == IPL_DEPTH_8U) {
         if (IplImage *plane = TryCreateImage(cols, rows, depth, 1)) {
-            if (talmo_bridge::HostColourToGrey(data, plane->imageData, rows, cols, size_t(plane->widthStep)))
+            if (talmo::HostColourToGrey(data, plane->imageData, rows, cols, size_t(plane->widthStep)))
                 return plane;
             cvReleaseImage(&plane);
         }
@@ -196,8 +196,8 @@ HostOrder TransposedGreyArgument(int pos, cv::Mat *transposed) {
             return HostOrder::kRead;
         }
         cv::Mat grey(h.cols, h.rows, CV_8U);
-        AdviseHugePages(grey.data, grey.total());
-        HostColourToGreyPlane(h.data, grey.data, grey.total());
+        talmo::AdviseHugePages(grey.data, grey.total());
+        talmo::HostColourToGreyPlane(h.data, grey.data, grey.total());
         *transposed = grey;
         return HostOrder::kRead;
     } catch (...) {

@@ -50,7 +50,7 @@ extern "C" int IplType2SciType(int depth) {
 
 extern "C" int MatData2ImgData(IplImage *image, void *source) {
     if (!image || !source || !image->imageData) return 0;
-    talmo_bridge::HostToImage(source, image->imageData, image->height, image->width, image->nChannels,
+    talmo::HostToImage(source, image->imageData, image->height, image->width, image->nChannels,
                               talmo_bridge::BytesPerElement(image->depth), static_cast<size_t>(image->widthStep),
                               true);
     return 1;
@@ -58,7 +58,7 @@ extern "C" int MatData2ImgData(IplImage *image, void *source) {
 
 extern "C" int ImgData2MatData(IplImage *image, void *destination) {
     if (!image || !destination || !image->imageData) return 0;
-    talmo_bridge::ImageToHost(image->imageData, destination, image->height, image->width, image->nChannels,
+    talmo::ImageToHost(image->imageData, destination, image->height, image->width, image->nChannels,
                               talmo_bridge::BytesPerElement(image->depth), static_cast<size_t>(image->widthStep),
                               true);
     return 1;
@@ -67,13 +67,13 @@ extern "C" int ImgData2MatData(IplImage *image, void *destination) {
 // Rows packed without gaps, one-byte elements, channel k is plane k.
 extern "C" void img2mat(unsigned char *source, unsigned char *destination, int width, int height, int channels) {
     if (!source || !destination || width <= 0 || channels <= 0) return;
-    talmo_bridge::ImageToHost(source, destination, height, width, channels, 1, size_t(width) * size_t(channels),
+    talmo::ImageToHost(source, destination, height, width, channels, 1, size_t(width) * size_t(channels),
                               false);
 }
 
 extern "C" void mat2img(unsigned char *source, unsigned char *destination, int width, int height, int channels) {
     if (!source || !destination || width <= 0 || channels <= 0) return;
-    talmo_bridge::HostToImage(source, destination, height, width, channels, 1, size_t(width) * size_t(channels),
+    talmo::HostToImage(source, destination, height, width, channels, 1, size_t(width) * size_t(channels),
                               false);
 }
 
@@ -91,7 +91,7 @@ IplImage *TryCreateImage(int width, int height, int depth, int channels) {
     try {
         image = cvCreateImageHeader(cvSize(width, height), depth, channels);
         cvCreateData(image);
-        AdviseHugePages(image->imageData, static_cast<size_t>(image->imageSize));
+        talmo::AdviseHugePages(image->imageData, static_cast<size_t>(image->imageSize));
         return image;
     } catch (...) {
         if (image) cvReleaseImageHeader(&image);

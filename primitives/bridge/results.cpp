@@ -136,7 +136,7 @@ extern "C" int IplImg2Mat(IplImage *image, int pos) {
         size_t bytes = static_cast<size_t>(B) * N * H * W;
         void *buffer = std::malloc(bytes ? bytes : 1);
         if (!buffer) return 0;
-        talmo_bridge::AdviseHugePages(buffer, bytes);
+        talmo::AdviseHugePages(buffer, bytes);
         ImgData2MatData(image, buffer);
         if (N == 1) {
             if (code == SCI_FLOAT_CODE) Create2DFloatMat(pos, H, W, static_cast<float *>(buffer));
@@ -175,7 +175,7 @@ bool PutTransposedResult(int pos, int rows, int cols, const std::function<void(c
     } catch (...) {
         return false;
     }
-    AdviseHugePages(t.data, t.total());
+    talmo::AdviseHugePages(t.data, t.total());
     fill(t);
     CV_Assert(t.rows == cols && t.cols == rows && t.type() == CV_8U && t.isContinuous());
     Create2DIntMat(pos, rows, cols, t.data, code);

@@ -16,7 +16,7 @@ namespace {
 // next call with the same name reuses it, whatever the root is by then, and
 // another name releases it before that file is read, so a failed load leaves
 // none.  It goes with the library (Scilab unloads it when it quits).
-talmo_user::CascadeCache LoadedCascade(1, true);
+talmo::CascadeCache LoadedCascade(1, true);
 
 }  // namespace
 
@@ -28,7 +28,7 @@ extern "C" int int_detectobjects(char *fname) {
     return TalmoGuarded(fname, [&]() -> int {
         // A path that does not fit the library's path buffers is a failed load:
         // cut, it would read another file.  The message shows the whole path.
-        const std::string path = talmo_user::CascadeFolder(ToolboxRoot) + "/" + name;
+        const std::string path = talmo::CascadeFolder(ToolboxRoot) + "/" + name;
         std::shared_ptr<cv::CascadeClassifier> cascade =
             LoadedCascade.get(name, path.size() < TALMO_PATH_MAX ? path : std::string());
         if (!cascade) {
@@ -47,9 +47,9 @@ extern "C" int int_detectobjects(char *fname) {
         }
 
         // Three planes arrive in blue, green, red order.
-        talmo_user::DetectOptions options;
+        talmo::DetectOptions options;
         options.min_size = cv::Size(20, 20);
-        std::vector<cv::Rect> objects = talmo_user::DetectObjects(*cascade, cv::cvarrToMat(input.get()), options);
+        std::vector<cv::Rect> objects = talmo::DetectObjects(*cascade, cv::cvarrToMat(input.get()), options);
 
         int pos = Rhs + 1;
         if (objects.empty()) {

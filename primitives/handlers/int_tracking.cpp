@@ -10,8 +10,8 @@
 
 namespace {
 
-using talmo_user::HuePlanes;
-using talmo_user::HueTracker;
+using talmo::HuePlanes;
+using talmo::HueTracker;
 
 // What each tracker remembers between calls: the window last set or found, and
 // the object's hue histogram (none until the first accepted initialisation;

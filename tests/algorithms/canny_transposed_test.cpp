@@ -16,7 +16,7 @@
 #include "kernels/simd_kernels.hpp"
 #include "edges/edge_detect.hpp"
 
-using namespace talmo_user;
+using namespace talmo;
 
 namespace {
 

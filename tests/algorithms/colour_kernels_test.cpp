@@ -15,13 +15,13 @@
 #include "kernels/simd_kernels.hpp"
 #include "colour/ycbcr.hpp"
 
-namespace talmo_user {
+namespace talmo {
 namespace avx512 { extern const Kernels kKernels; }
 namespace avx2 { extern const Kernels kKernels; }
 namespace baseline { extern const Kernels kKernels; }
-}  // namespace talmo_user
+}  // namespace talmo
 
-using namespace talmo_user;
+using namespace talmo;
 
 namespace {
 

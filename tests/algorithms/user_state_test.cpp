@@ -16,7 +16,7 @@
 #include "video/video_io.hpp"
 #include "vision/vision_state.hpp"
 
-using namespace talmo_user;
+using namespace talmo;
 
 namespace {
 
