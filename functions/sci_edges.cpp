@@ -1,5 +1,5 @@
 // Edge detection with MATLAB's edge: "sobel", "prewitt" and "canny".  The
-// work is in src/edge_detect.cpp; this file reads the arguments.
+// work is core's (edges/edge_detect.hpp); this file reads the arguments.
 #include <cmath>
 #include <string>
 #include <vector>

@@ -11,9 +11,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "gateways.hpp"
+#include "colour/classes.hpp"
 #include "image_args.hpp"
-#include "layout/pixel_loops.hpp"
-#include "kernels/simd_kernels.hpp"
 
 using namespace talmo_user;
 
@@ -74,24 +73,9 @@ bool IsDirectory(const std::string &path) {
 // im2uint8 does, uint16 kept for formats of 16 bits or else scaled to 8.
 Image EightOrSixteenBits(const Image &im, bool keep_sixteen, std::vector<unsigned char> *store) {
     if (im.cls == kUInt8 || (im.cls == kUInt16 && keep_sixteen)) return im;
-    const size_t n = im.elements();
-    store->resize(n);
+    store->resize(im.elements());
     unsigned char *dst = store->data();
-    if (im.cls == kLogical) {
-        const int *src = static_cast<const int *>(im.data);
-        ParallelRuns(n, [=](size_t b, size_t e) {
-            for (size_t i = b; i < e; ++i) dst[i] = src[i] ? 255 : 0;
-        });
-    } else if (im.cls == kUInt16) {
-        const uint16_t *src = static_cast<const uint16_t *>(im.data);
-        ParallelRuns(n, [=](size_t b, size_t e) {
-            for (size_t i = b; i < e; ++i) dst[i] = (unsigned(src[i]) + 128u) / 257u;
-        });
-    } else {
-        const double *src = static_cast<const double *>(im.data);
-        const Kernels &k = Simd();
-        ParallelRuns(n, [=, &k](size_t b, size_t e) { k.unit_to_u8(src + b, dst + b, e - b); });
-    }
+    ScaleClass(CvDepth(im.cls), CV_8U, im.data, dst, im.elements());
     Image out = im;
     out.cls = kUInt8;
     out.data = dst;
