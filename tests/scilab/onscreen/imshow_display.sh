@@ -19,7 +19,7 @@ run_cli() {  # a Scilab script in scilab-cli; fails on any error
   scilab-cli -nb -quit -e "try; exec('$1', -1); catch; mprintf('ERROR %s\n', lasterror()); exit(1); end; exit(0);"
 }
 export TALMO_SHOT=$work/shot.png
-xvfb-run -a -s "$screen" bash -c "$(declare -f run_cli); run_cli '$root/tests/scilab/display/imshow_window.sce'"
+xvfb-run -a -s "$screen" bash -c "$(declare -f run_cli); run_cli '$root/tests/scilab/onscreen/imshow_window.sce'"
 
 # "wait": imshow returns only once a key is pressed in its window.
 cat > wait.sce <<'SCE'
@@ -42,7 +42,7 @@ xvfb-run -a -s "$screen" bash -c '
 
 if command -v scilab >/dev/null; then
   JAVA_TOOL_OPTIONS=-Djogl.disable.openglcore=true xvfb-run -a -s "$screen" \
-    scilab -nw -nb -quit -e "try; exec('$root/tests/scilab/display/imshow_figure.sce', -1); catch; mprintf('ERROR %s\n', lasterror()); exit(1); end; exit(0);" 2>&1 |
+    scilab -nw -nb -quit -e "try; exec('$root/tests/scilab/onscreen/imshow_figure.sce', -1); catch; mprintf('ERROR %s\n', lasterror()); exit(1); end; exit(0);" 2>&1 |
     grep -v '^Picked up ' | tee figure.log
   grep -q "pixel for pixel" figure.log
 else

@@ -2,7 +2,7 @@
 // imshow in scilab-cli: what it shows (talmo_display_image: every class, the
 // display ranges, RGBA), its argument errors, and the error when no display
 // is reachable.  The window and the full Scilab's figure are checked pixel for
-// pixel on a virtual display by tests/scilab/display/imshow_display.sh.
+// pixel on a virtual display by tests/scilab/onscreen/imshow_display.sh.
 // =============================================================================
 // <-- CLI SHELL MODE -->
 // <-- NO CHECK REF -->
