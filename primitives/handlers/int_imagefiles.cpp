@@ -1,11 +1,14 @@
 // Image files: imread, int_imwrite, imfinfo.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "files/image_file.h"
+#include "files/png_palette.h"
 #include "handlers.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
@@ -109,27 +112,107 @@ int save_image(const char *name, IplImage *image) {
     }
 }
 
+// The page argument: a positive whole number; 0 when it is not (reported).
+int page_argument(char *fname, int pos, double *page) {
+    int m = 0, n = 0, l = 0;
+    if (!getrhsvar_(&pos, (char *)"d", &m, &n, &l, 1)) return 0;
+    const double k = m * n == 1 ? *stk(l) : 0;
+    if (!(k >= 1 && k <= INT_MAX && k == static_cast<int>(k))) {
+        Scierror(999, "%s: Wrong value for input argument #%d: A positive integer page number expected.\r\n", fname,
+                 pos);
+        return 0;
+    }
+    *page = k;
+    return 1;
+}
+
+// An image result at `pos`; 0 when the pixels could not be buffered, reported.
+int put_image(char *fname, const cv::Mat &m, int pos) {
+    IplImage image = cvIplImage(m);
+    if (IplImg2Mat(&image, pos)) return 1;
+    Scierror(999, "%s: Internal error: can not alloc memory.\r\n", fname);
+    return 0;
+}
+
+// The empty double matrix [] at `pos`.
+int put_empty(int pos) {
+    int zero = 0, l = 0;
+    return createvar_(&pos, (char *)"d", &zero, &zero, &l, 1) ? 1 : 0;
+}
+
+// [im, map] of a palette PNG at `pos` and `pos` + 1, its opacities at `pos` + 2
+// when asked; 0 when the file would not decode or a result could not be made.
+int put_palette_image(char *fname, const char *file, int pos, bool with_alpha) {
+    talmo::PaletteImage p;
+    if (!talmo::ReadPalettePng(file, &p)) {
+        Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
+        return 0;
+    }
+    if (!put_image(fname, p.indices, pos)) return 0;
+    // The map is N x 3 already: written as the host's column after column.
+    cv::Mat columns = p.map.t();
+    if (!Create2DDoubleMat(pos + 1, p.map.rows, 3, columns.ptr<double>())) return 0;
+    if (!with_alpha) return 1;
+    return p.alpha.empty() ? put_empty(pos + 2) : put_image(fname, p.alpha, pos + 2);
+}
+
+// [im, map [, alpha]] of a decoded true-colour or grey image from `pos` on:
+// map is []; four channels are the colour planes and the alpha plane (a grey
+// PNG with alpha decodes as four equal-colour channels: one plane of them).
+int put_colour_image(char *fname, const cv::Mat &decoded, bool grey, int pos, bool with_alpha) {
+    cv::Mat colour = decoded, alpha;
+    if (decoded.channels() == 4) {
+        talmo::SplitAlpha(decoded, &colour, &alpha);
+        if (grey) cv::extractChannel(colour, colour, 0);
+    }
+    if (!put_image(fname, colour, pos) || !put_empty(pos + 1)) return 0;
+    if (!with_alpha) return 1;
+    return alpha.empty() ? put_empty(pos + 2) : put_image(fname, alpha, pos + 2);
+}
+
 }  // namespace
 
-// im = imread(filename)
+// im = imread(filename [, page]); [im, map [, alpha]] = imread(filename [, page])
 extern "C" int int_imread(char *fname) {
-    TALMO_CHECK_COUNTS(fname, 1, 1, 1, 1);
+    TALMO_CHECK_COUNTS(fname, 1, 2, 1, 3);
     const char *file = nullptr;
+    double page = 1;
     if (!GetStringArg(1, &file)) return 0;
+    if (Rhs == 2 && !page_argument(fname, 2, &page)) return 0;
     return TalmoGuarded(fname, [&]() -> int {
+        // Only the several-result forms look at the file's kind.
+        const talmo::FileKind kind = Lhs >= 2 ? talmo::FileKindOf(file) : talmo::FileKind::kOther;
         cv::Mat decoded = load_image(file);
+        if (decoded.empty() && Lhs >= 2 && kind == talmo::FileKind::kGif) {
+            Scierror(999, "%s: Can not read GIF file %s: OpenCV 4.6 has no GIF decoder.\r\n", fname, file);
+            return -1;
+        }
         if (decoded.empty()) {
             Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
             return -1;
         }
-        // The decoder's pixels go to the host as they are, under a record header.
-        IplImage image = cvIplImage(decoded);
-        // 0 only when the pixels could not be buffered: a result named then would not exist.
-        if (!IplImg2Mat(&image, 2)) {
-            Scierror(999, "%s: Internal error: can not alloc memory.\r\n", fname);
-            return -1;
+        if (page > 1) {
+            const size_t pages = talmo::PageCount(file);
+            if (page > pages) {
+                Scierror(999, "%s: Wrong value for input argument #2: Page %d asked, file %s has %d page(s).\r\n",
+                         fname, static_cast<int>(page), file, static_cast<int>(pages));
+                return -1;
+            }
+            decoded = talmo::ReadPage(file, static_cast<int>(page) - 1);
+            if (decoded.empty()) {
+                Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
+                return -1;
+            }
         }
-        LhsVar(1) = 2;
+        // Results follow the arguments.
+        const int pos = Rhs + 1;
+        // One result: the decoder's pixels as they are, planes in the record's order.
+        const int made = Lhs <= 1 ? put_image(fname, decoded, pos)
+                         : kind == talmo::FileKind::kPngPalette
+                             ? put_palette_image(fname, file, pos, Lhs == 3)
+                             : put_colour_image(fname, decoded, kind == talmo::FileKind::kPngGreyAlpha, pos, Lhs == 3);
+        if (!made) return -1;
+        for (int k = 1; k <= std::max(Lhs, 1); ++k) LhsVar(k) = pos + k - 1;
         return 0;
     });
 }

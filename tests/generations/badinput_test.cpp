@@ -248,7 +248,7 @@ TEST(BadInput, ArgumentCountsOutsideEveryRange) {
         const char *name;
         int rmin, rmax, lmin, lmax;
     } ranges[] = {
-        {"talmotest", 1, 1, 0, 1},     {"talmo_init", 1, 1, 0, 1},     {"imread", 1, 1, 1, 1},
+        {"talmotest", 1, 1, 0, 1},     {"talmo_init", 1, 1, 0, 1},     {"imread", 1, 2, 1, 3},
         {"int_imwrite", 2, 2, 1, 1},   {"imfinfo", 1, 1, 1, 1},        {"aviinfo", 1, 1, 1, 1},
         {"aviopen", 1, 1, 1, 1},       {"camopen", 0, 1, 1, 1},        {"avifile", 2, 3, 1, 1},
         {"aviclose", 1, 1, 0, 1},      {"avicloseall", 0, 0, 0, 1},    {"avilistopened", 0, 0, 1, 1},
