@@ -100,7 +100,8 @@ int SetOption(const Option *table, size_t n, Params *params, const std::string &
 
 }  // namespace
 
-// d = foregroundDetector(method, name, value, ...): method "GMM" (default) or "LI"
+// d = foregroundDetector(method, name, value, ...): method "GMM" (default) or "LI";
+// "NumTrainingFrames" and "InitialVariance" of the GMM besides its table's options
 TALMO_GATEWAY(sci_foregroundDetector) {
     const char *fname = "foregroundDetector";
     if (!CheckInputCount(fname, nin, 0, 25) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
@@ -129,8 +130,31 @@ TALMO_GATEWAY(sci_foregroundDetector) {
     GaussianBGParams gmm;
     talmo::FGDParams li;
     bool ok = ForEachOption(env, in, nin, first, fname, [&](const std::string &name, scilabVar v, int pos) {
+        const bool training = name == "numtrainingframes", variance = name == "initialvariance";
+        if ((training || variance) && m == ForegroundModel::LI) {
+            Scierror(999, "%s: Wrong value for input argument #%d: \"%s\" has no counterpart in an \"LI\" detector.\n",
+                     fname, pos - 1, training ? "NumTrainingFrames" : "InitialVariance");
+            return false;
+        }
         double value = 0;
         if (!GetRealScalar(env, v, fname, pos, &value)) return false;
+        if (training) {
+            if (!(value >= 1 && value <= 1e6) || value != std::floor(value)) {
+                Scierror(999, "%s: Wrong value for input argument #%d: out of range.\n", fname, pos);
+                return false;
+            }
+            // The training frames are the history: bgsegm learns at 1 / frame number up to it.
+            gmm.history = gmm.training_frames = static_cast<int>(value);
+            return true;
+        }
+        if (variance) {
+            if (value != kGaussianBGInitialVariance) {
+                Scierror(999, "%s: Wrong value for input argument #%d: The \"GMM\" model starts every component at variance %g, which can not be changed.\n",
+                         fname, pos, kGaussianBGInitialVariance);
+                return false;
+            }
+            return true;
+        }
         int set = m == ForegroundModel::GMM
                       ? SetOption(kGMMOptions, sizeof kGMMOptions / sizeof *kGMMOptions, &gmm, name, value)
                       : SetOption(kLIOptions, sizeof kLIOptions / sizeof *kLIOptions, &li, name, value);

@@ -32,6 +32,8 @@ struct GaussianBGModel : BGStatModel {
     cv::Mat mask;     // 255 foreground, 0 background
     cv::Size size;
     double learning_rate = -1;
+    long training_frames = 0;
+    long frames = 0;  // frames learnt, the first one included
     IplImage header;
     void refresh() {
         header = cvIplImage(mask);
@@ -68,7 +70,9 @@ void update_gmm(const cv::Mat &frame, BGStatModel *model) {
     CheckBGFrame(frame);
     if (frame.size() != m->size)
         throw std::invalid_argument("GMM model: the frame's size differs from the model's.");
-    m->mog->apply(gmm_colour(m, frame), m->mask, m->learning_rate);
+    // bgsegm's own rate (-1) is 1 / frame number up to the history.
+    const double rate = ++m->frames <= m->training_frames ? -1 : m->learning_rate;
+    m->mog->apply(gmm_colour(m, frame), m->mask, rate);
     m->refresh();
 }
 
@@ -97,6 +101,8 @@ BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame, const GaussianBGP
     m->mog = cv::bgsegm::createBackgroundSubtractorMOG(params.history, params.nmixtures,
                                                        params.background_ratio, params.noise_sigma);
     m->learning_rate = params.learning_rate;
+    m->training_frames = params.training_frames;
+    m->frames = 1;
     m->size = first_frame.size();
     m->mask = cv::Mat::zeros(m->size, CV_8UC1);
     // The first frame initialises the mixture (learning rate 1); its mask is not a result.

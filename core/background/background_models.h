@@ -24,14 +24,19 @@ BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame);   // "GMM"
 // The same models with their main parameters given.  The defaults are the ones
 // above: the FGD model's published values, and for the mixture 200 frames of
 // history, 5 Gaussians, background ratio 0.7, noise sigma 0 (bgsegm's own
-// choice), learning rate -1 (1 / frames seen, up to the history).
+// choice), learning rate -1 (1 / frames seen, up to the history), no training
+// frames.  With training frames, frames 1 to training_frames learn at 1 / frame
+// number (up to the history) and a learning rate given applies after them only.
+// Every new mixture component starts at variance 30^2, which bgsegm fixes.
 struct GaussianBGParams {
     int history = 200;
     int nmixtures = 5;
     double background_ratio = 0.7;
     double noise_sigma = 0;
     double learning_rate = -1;
+    int training_frames = 0;
 };
+constexpr double kGaussianBGInitialVariance = 30.0 * 30.0;
 namespace talmo { struct FGDParams; }
 BGStatModel *CreateFGDStatModel(const cv::Mat &first_frame, const talmo::FGDParams &params);
 BGStatModel *CreateGaussianBGModel(const cv::Mat &first_frame, const GaussianBGParams &params);

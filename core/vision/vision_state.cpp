@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <opencv2/core/core_c.h>
@@ -51,6 +52,33 @@ std::string CascadeFile(const std::string &root, const std::string &cascade) {
     if (name.rfind("haarcascade_", 0) == 0) name = name.substr(12);
     std::string bundled = CascadeFolder(root) + "/haarcascade_" + name + ".xml";
     return IsFile(bundled) ? bundled : "";
+}
+
+namespace {
+
+// The closest cascades: the tree-based ("CART") models to the cascades of
+// two-split trees, the stump-based eyes to the only one-eye cascades there are.
+const CascadeModel kCascadeModels[] = {
+    {"FrontalFaceCART", "haarcascade_frontalface_alt2.xml"},
+    {"FrontalFaceLBP", "lbpcascades/lbpcascade_frontalface.xml"},
+    {"UpperBody", "haarcascade_upperbody.xml"},
+    {"ProfileFace", "haarcascade_profileface.xml"},
+    {"LeftEye", "haarcascade_lefteye_2splits.xml"},
+    {"RightEye", "haarcascade_righteye_2splits.xml"},
+    {"LeftEyeCART", "haarcascade_lefteye_2splits.xml"},
+    {"RightEyeCART", "haarcascade_righteye_2splits.xml"},
+    {"EyePairBig", nullptr},
+    {"EyePairSmall", nullptr},
+    {"Nose", nullptr},
+    {"Mouth", nullptr},
+};
+
+}  // namespace
+
+const CascadeModel *FindCascadeModel(const std::string &name) {
+    for (const CascadeModel &m : kCascadeModels)
+        if (strcasecmp(name.c_str(), m.name) == 0) return &m;
+    return nullptr;
 }
 
 std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file) {
@@ -105,17 +133,27 @@ std::shared_ptr<cv::CascadeClassifier> CachedCascade(const std::string &file) {
 
 size_t CachedCascadeCount() { return Cache().size(); }
 
+bool RegionInside(const cv::Rect &region, cv::Size size) {
+    return region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0 &&
+           region.width <= size.width - region.x && region.height <= size.height - region.y;
+}
+
 std::vector<cv::Rect> DetectObjects(cv::CascadeClassifier &cascade, const cv::Mat &image,
                                     const DetectOptions &options) {
+    const bool whole = options.region.empty();
+    if (!whole && !RegionInside(options.region, image.size()))
+        throw std::invalid_argument("The region must lie inside the image.");
+    const cv::Mat part = whole ? image : image(options.region);
     cv::Mat grey;
-    if (image.channels() == 1) {
-        grey = image;
+    if (part.channels() == 1) {
+        grey = part;
     } else {
-        cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
+        cv::cvtColor(part, grey, cv::COLOR_BGR2GRAY);
     }
     std::vector<cv::Rect> objects;
     cascade.detectMultiScale(grey, objects, options.scale_factor, options.min_neighbors, 0, options.min_size,
                              options.max_size);
+    for (cv::Rect &r : objects) r += options.region.tl();
     return objects;
 }
 

@@ -34,6 +34,16 @@ std::string FirstRootWithCascades(const std::vector<std::string> &roots);
 // that exists is a path of its own.  Empty when neither exists.
 std::string CascadeFile(const std::string &root, const std::string &cascade);
 
+// The detection models known by name to the MATLAB-named detectObjects
+// ("FrontalFaceCART", ...), each with the cascade of opencv-data closest to it,
+// a path under the cascade folder; null for a model none of them stands for.
+struct CascadeModel {
+    const char *name;
+    const char *file;
+};
+// The model `name` is, compared without regard to case; null when it is none.
+const CascadeModel *FindCascadeModel(const std::string &name);
+
 // The cascade in `file`, or null when it can not be read as one (missing, not
 // in OpenCV's storage format, no cascade in it, or no file named: "").
 std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file);
@@ -71,9 +81,14 @@ struct DetectOptions {
     int min_neighbors = 3;
     cv::Size min_size;   // 0 x 0: no limit
     cv::Size max_size;
+    cv::Rect region;     // empty: the whole image
 };
+// Whether `region` is a non-empty rectangle inside an image of `size`.
+bool RegionInside(const cv::Rect &region, cv::Size size);
 // A colour image (three or four planes, B G R first) is searched in OpenCV's
-// grey conversion of it.
+// grey conversion of it; with a region, only that part, the boxes given in the
+// whole image's coordinates.  Throws std::invalid_argument for a region that
+// is not inside the image.
 std::vector<cv::Rect> DetectObjects(cv::CascadeClassifier &cascade, const cv::Mat &image,
                                     const DetectOptions &options);
 

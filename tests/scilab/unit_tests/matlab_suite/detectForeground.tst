@@ -114,3 +114,62 @@ assert_checkerror("detectForeground(42, A(1))", "detectForeground: Wrong type fo
 d = foregroundDetector();
 assert_checkerror("detectForeground(d, int16(A(1)))", "detectForeground: Wrong type for input argument #2: A uint8, double or logical image expected.");
 assert_checkequal(d.NumFrames, 0);
+
+// ---- NumTrainingFrames and InitialVariance (GMM).  A still scene; a square
+// appears at frame 41 and stays: the fewer the training frames, the sooner it
+// is learnt as background (the rate stays 1 / NumTrainingFrames after them).
+grand("setsd", 5);
+blocks = grand(12, 16, 3, "uin", 60, 190);
+still = zeros(96, 128, 3);
+for p = 1:3
+    still(:, :, p) = kron(blocks(:, :, p), ones(8, 8));
+end
+function n = square_seen(d, still)
+    grand("setsd", 9);
+    n = 0;
+    for k = 1:70
+        im = still + grand(96, 128, 3, "uin", -2, 2);
+        if k >= 41 then
+            im(31:60, 41:80, :) = 250;
+        end
+        m = detectForeground(d, uint8(im));
+        n = n + bool2s(k >= 41 & sum(m(31:60, 41:80)) == 1200);
+    end
+endfunction
+// frames the square stays foreground: the default's 200 frames learn at 1/41 by then
+seen = [square_seen(foregroundDetector(), still), ..
+        square_seen(foregroundDetector("NumTrainingFrames", 20), still), ..
+        square_seen(foregroundDetector("GMM", "numtrainingframes", 5), still)];
+assert_checkequal(seen, [20 8 2]);
+assert_checkequal(square_seen(foregroundDetector("NumTrainingFrames", 200), still), seen(1));
+// The training frames learn at 1 / frame number before a learning rate given
+// takes over: a change of the scene at frame 2 is learnt, then the model is
+// frozen; "History" alone has no training phase.
+function n = change_seen(d, still)
+    n = [];
+    for k = 1:20
+        m = detectForeground(d, uint8(still + 100 * bool2s(k >= 2)));
+        n(k) = or(m);
+    end
+endfunction
+frozen = change_seen(foregroundDetector("LearningRate", 0), still);
+assert_checkequal(frozen, [%f; %t * ones(19, 1) == 1]);
+assert_checkequal(change_seen(foregroundDetector("History", 10, "LearningRate", 0), still), frozen);
+trained = change_seen(foregroundDetector("NumTrainingFrames", 10, "LearningRate", 0), still);
+assert_checkequal(trained(1:3), [%f; %t; %t]);
+assert_checkequal(or(trained(4:20)), %f);
+// InitialVariance: the GMM starts every component at 30^2, MATLAB's default
+// for 8-bit frames; that value is taken (same masks), any other refused.
+assert_checkequal(run_alone(foregroundDetector("InitialVariance", 900), A), run_alone(foregroundDetector(), A));
+assert_checkequal(run_alone(foregroundDetector("InitialVariance", 30^2, "NumTrainingFrames", 200), A), run_alone(foregroundDetector(), A));
+assert_checkerror("foregroundDetector(""InitialVariance"", 400)", ..
+    "foregroundDetector: Wrong value for input argument #2: The ""GMM"" model starts every component at variance 900, which can not be changed.");
+for v = list(0, 2.5, -3, 1e7)
+    assert_checkerror("foregroundDetector(""NumTrainingFrames"", v)", "foregroundDetector: Wrong value for input argument #2: out of range.");
+end
+assert_checkerror("foregroundDetector(""NumTrainingFrames"", ""5"")", "foregroundDetector: Wrong type for input argument #2: A real scalar expected.");
+// The LI model has no counterpart for either.
+assert_checkerror("foregroundDetector(""LI"", ""NumTrainingFrames"", 10)", ..
+    "foregroundDetector: Wrong value for input argument #2: ""NumTrainingFrames"" has no counterpart in an ""LI"" detector.");
+assert_checkerror("foregroundDetector(""LI"", ""Alpha1"", 0.2, ""initialvariance"", 900)", ..
+    "foregroundDetector: Wrong value for input argument #4: ""InitialVariance"" has no counterpart in an ""LI"" detector.");
