@@ -1,10 +1,12 @@
-// Video files: VideoReader, hasFrame, readFrame, VideoWriter, writeVideo,
+// Video files: VideoReader, hasFrame, readFrame, VideoWriter, open, writeVideo,
 // closeVideo.  The reading and writing are core's (video/video_io); this is the
 // glue: arguments, fields, frames into and out of Scilab's storage.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 #include "frame_args.hpp"
 #include "int.hxx"
@@ -46,6 +48,11 @@ std::unique_ptr<ConvertedFrame> NewFrameValue(const cv::Mat &bgr) {
     return frame;
 }
 
+// What an assignment or a call on a closed reader or writer says.
+std::string ClosedText(const wchar_t *type, const std::string &path) {
+    return "The " + Narrow(type) + " of " + path + " has been closed by closeVideo.";
+}
+
 }  // namespace
 
 // The state of a VideoReader value.
@@ -59,6 +66,8 @@ struct ReaderState {
     long position = 0;                     // kept after closing, for CurrentTime
 
     long pos() const { return reader ? reader->position() : position; }
+    // v.CurrentTime = t: the next frame read is the one shown at t.
+    void set_time(double t);
 };
 const wchar_t *const ReaderState::kTypeName = L"VideoReader";
 const wchar_t *const ReaderState::kShortName = L"vidrd";
@@ -78,11 +87,26 @@ const std::vector<HandleField<ReaderState>> &ReaderState::Fields() {
         {L"CurrentTime",
          [](const ReaderState &s) {
              return FieldNumber(s.facts.frame_rate > 0 ? s.pos() / s.facts.frame_rate : 0);
-         }},
+         },
+         [](ReaderState &s, types::InternalType *v) { s.set_time(SetNumber(v, "CurrentTime")); }},
         {L"VideoFormat", [](const ReaderState &) { return FieldText("RGB24"); }},
+        // readFrame gives every file as RGB24, grey ones too.
+        {L"BitsPerPixel", [](const ReaderState &) { return FieldNumber(24); }, nullptr, false},
         {L"Codec", [](const ReaderState &s) { return FieldText(s.facts.codec); }},
     };
     return fields;
+}
+
+void ReaderState::set_time(double t) {
+    if (!reader) throw std::runtime_error(ClosedText(kTypeName, facts.path));
+    const double duration = facts.frame_rate > 0 ? facts.frames / facts.frame_rate : 0;
+    if (!(t >= 0) || t > duration)
+        throw std::invalid_argument("CurrentTime must be in [0, " + std::to_string(duration) + "], not " +
+                                    std::to_string(t) + ".");
+    // Frame k is shown from k / FrameRate on; the margin keeps a time typed as
+    // a sum, (0.7 + 0.1) * 10 = 7.999..., on its frame.
+    long k = static_cast<long>(std::floor(t * facts.frame_rate * (1 + 1e-12)));
+    reader->seek(std::min(k, facts.frames));
 }
 
 // The state of a VideoWriter value.
@@ -100,7 +124,11 @@ const std::vector<HandleField<WriterState>> &WriterState::Fields() {
     static const std::vector<HandleField<WriterState>> fields = {
         {L"Filename", [](const WriterState &s) { return FieldText(BaseName(s.writer->path())); }},
         {L"Path", [](const WriterState &s) { return FieldText(FolderOf(s.writer->path())); }},
-        {L"FrameRate", [](const WriterState &s) { return FieldNumber(s.writer->frame_rate()); }},
+        {L"FrameRate", [](const WriterState &s) { return FieldNumber(s.writer->frame_rate()); },
+         [](WriterState &s, types::InternalType *v) {
+             if (s.writer->closed()) throw std::runtime_error(ClosedText(kTypeName, s.writer->path()));
+             s.writer->set_frame_rate(SetNumber(v, "FrameRate"));
+         }},
         {L"Codec", [](const WriterState &s) { return FieldText(s.writer->codec()); }},
         {L"FrameCount", [](const WriterState &s) { return FieldNumber(static_cast<double>(s.writer->frames())); }},
         {L"Width", [](const WriterState &s) { return FieldNumber(s.writer->size().width); }},
@@ -116,10 +144,34 @@ const std::vector<HandleField<WriterState>> &WriterState::Fields() {
 
 namespace {
 
+// The profiles of MATLAB's that this toolbox's encoders do not make.
+const char *const kProfilesNotMade[] = {"Archival", "Motion JPEG 2000", "Indexed AVI"};
+
+// The profile of that name, or null after the error.
+const talmo::WriterProfile *ProfileNamed(const std::string &name, const char *fname) {
+    const talmo::WriterProfile *p = talmo::FindWriterProfile(name);
+    if (!p) {
+        bool known = false;
+        for (const char *n : kProfilesNotMade) known = known || Lower(name) == Lower(n);
+        Scierror(999, "%s: %s \"%s\"%s: %s expected.\n", fname, known ? "The profile" : "Unknown profile",
+                 name.c_str(), known ? " can not be written by this toolbox" : "", talmo::WriterProfiles());
+    }
+    return p;
+}
+
 ReaderState *GetOpenReader(scilabVar var, const char *fname, int pos) {
     ReaderState *s = GetHandle<ReaderState>(var, fname, pos);
     if (s && !s->reader) {
-        Scierror(999, "%s: The VideoReader of %s has been closed by closeVideo.\n", fname, s->facts.path.c_str());
+        Scierror(999, "%s: %s\n", fname, ClosedText(ReaderState::kTypeName, s->facts.path).c_str());
+        return nullptr;
+    }
+    return s;
+}
+
+WriterState *GetOpenWriter(scilabVar var, const char *fname, int pos) {
+    WriterState *s = GetHandle<WriterState>(var, fname, pos);
+    if (s && s->writer->closed()) {
+        Scierror(999, "%s: %s\n", fname, ClosedText(WriterState::kTypeName, s->writer->path()).c_str());
         return nullptr;
     }
     return s;
@@ -193,14 +245,23 @@ TALMO_GATEWAY(sci_readFrame) {
     });
 }
 
-// w = VideoWriter(filename, "FrameRate", 25, "Codec", "XVID")
+// w = VideoWriter(filename, "FrameRate", 25, "Codec", "XVID")  /  w = VideoWriter(filename, profile)
 TALMO_GATEWAY(sci_VideoWriter) {
     const char *fname = "VideoWriter";
     if (!CheckInputCount(fname, nin, 1, 5) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
     std::string path, codec = "XVID";
     double rate = 25;
     if (!GetString(env, in[0], fname, 1, &path)) return STATUS_ERROR;
-    bool ok = ForEachOption(env, in, nin, 1, fname, [&](const std::string &name, scilabVar v, int pos) {
+    // A second argument alone is a profile, unless it is an option's name,
+    // which keeps the message for an option without its value.
+    std::string second;
+    const talmo::WriterProfile *profile = nullptr;
+    if (nin == 2 && IsString(env, in[1]) && GetString(env, in[1], fname, 2, &second) &&
+        Lower(second) != "framerate" && Lower(second) != "codec") {
+        profile = ProfileNamed(second, fname);
+        if (!profile) return STATUS_ERROR;
+    }
+    bool ok = profile || ForEachOption(env, in, nin, 1, fname, [&](const std::string &name, scilabVar v, int pos) {
         if (name == "framerate") return GetRealScalar(env, v, fname, pos, &rate);
         if (name == "codec") return GetString(env, v, fname, pos, &codec);
         Scierror(999, "%s: Wrong value for input argument #%d: \"FrameRate\" or \"Codec\" expected.\n", fname, pos - 1);
@@ -208,25 +269,31 @@ TALMO_GATEWAY(sci_VideoWriter) {
     });
     if (!ok) return STATUS_ERROR;
     // MATLAB's rule: a file name without an extension gets the container's.
-    if (BaseName(path).find('.') == std::string::npos) path += ".avi";
+    if (BaseName(path).find('.') == std::string::npos) path += profile ? profile->extension : ".avi";
     return Guarded(fname, [&]() -> int {
         auto state = std::make_shared<WriterState>();
-        state->writer.reset(new FrameWriter(path, codec, rate));
+        state->writer.reset(profile ? new FrameWriter(path, *profile, rate) : new FrameWriter(path, codec, rate));
         out[0] = NewHandle(state);
         return STATUS_OK;
     });
+}
+
+// open(w): writing begins; the settings are fixed from here on.
+TALMO_GATEWAY(sci_open) {
+    const char *fname = "open";
+    if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    WriterState *s = GetOpenWriter(in[0], fname, 1);
+    if (!s) return STATUS_ERROR;
+    s->writer->begin();
+    return STATUS_OK;
 }
 
 // writeVideo(w, frame)
 TALMO_GATEWAY(sci_writeVideo) {
     const char *fname = "writeVideo";
     if (!CheckInputCount(fname, nin, 2, 2) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
-    WriterState *s = GetHandle<WriterState>(in[0], fname, 1);
+    WriterState *s = GetOpenWriter(in[0], fname, 1);
     if (!s) return STATUS_ERROR;
-    if (s->writer->closed()) {
-        Scierror(999, "%s: The VideoWriter of %s has been closed by closeVideo.\n", fname, s->writer->path().c_str());
-        return STATUS_ERROR;
-    }
     cv::Mat frame;
     if (!GetFrame8(env, in[1], fname, 2, &frame)) return STATUS_ERROR;
     return Guarded(fname, [&]() -> int {

@@ -2,7 +2,8 @@
 // detectors): a Scilab 6 user type holding a shared pointer.  Copies of the
 // value (assignment, lists, arguments) share the one state; the state goes
 // when the last copy does.  Fields (v.NumFrames) are read from the live state
-// at each access; display lists them.
+// at each access; display lists them.  A field with a setter is assignable
+// (v.FrameRate = 10); the setter throws std::exception with the message.
 //
 // A State type gives:
 //   static const wchar_t *const kTypeName;    // typeof(v): "VideoReader"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,27 @@ std::string Narrow(const std::wstring &s);
 
 template <typename State>
 struct HandleField {
+    using Getter = std::function<types::InternalType *(const State &)>;
+    using Setter = std::function<void(State &, types::InternalType *)>;
+    HandleField(const wchar_t *n, Getter g, Setter s = nullptr, bool in_list = true)
+        : name(n), get(std::move(g)), set(std::move(s)), listed(in_list) {}
+
     const wchar_t *name;
-    std::function<types::InternalType *(const State &)> get;
+    Getter get;
+    Setter set;   // empty: read-only
+    // Named by the error for an unknown field.  A field added after that
+    // message was settled stays out of it: scripts compare the message.
+    bool listed;
 };
 
 inline types::InternalType *FieldNumber(double v) { return new types::Double(v); }
 inline types::InternalType *FieldText(const std::string &s) { return new types::String(Wide(s).c_str()); }
+// The value assigned to a numeric field, or the error naming it.
+inline double SetNumber(types::InternalType *v, const char *field) {
+    if (!v->isDouble() || v->getAs<types::Double>()->isComplex() || v->getAs<types::Double>()->getSize() != 1)
+        throw std::invalid_argument(std::string("Wrong type for ") + field + ": A real number expected.");
+    return v->getAs<types::Double>()->get(0);
+}
 inline types::InternalType *FieldRow(const std::vector<double> &v) {
     types::Double *d = new types::Double(1, static_cast<int>(v.size()));
     for (size_t i = 0; i < v.size(); ++i) d->set(static_cast<int>(i), v[i]);
@@ -80,9 +97,35 @@ public:
             }
         }
         std::wstring names;
-        for (const HandleField<State> &f : State::Fields()) names += std::wstring(names.empty() ? L"" : L", ") + f.name;
+        for (const HandleField<State> &f : State::Fields())
+            if (f.listed) names += std::wstring(names.empty() ? L"" : L", ") + f.name;
         throw ast::InternalError(std::wstring(State::kTypeName) + L": No field named \"" + name + L"\"; its fields are " +
                                  names + L".\n");
+    }
+
+    // v.name = value.  Anything else (v(i) = x), and any assignment to a type
+    // without assignable fields, is left to the overloading, which refuses it.
+    types::UserType *insert(types::typed_list *args, types::InternalType *value) override {
+        if (args->size() != 1 || !(*args)[0]->isString() || (*args)[0]->getAs<types::String>()->getSize() != 1)
+            return nullptr;
+        const std::wstring name = (*args)[0]->getAs<types::String>()->get(0);
+        std::wstring settable;
+        const HandleField<State> *field = nullptr;
+        for (const HandleField<State> &f : State::Fields()) {
+            if (name == f.name) field = &f;
+            if (f.set) settable += std::wstring(settable.empty() ? L"" : L", ") + f.name;
+        }
+        if (settable.empty()) return nullptr;   // a type without assignable fields: as before
+        const std::wstring type(State::kTypeName);
+        if (!field || !field->set)
+            throw ast::InternalError(type + L": " + (field ? name + L" is read-only" : L"No property named \"" + name + L"\"") +
+                                     L"; the properties that can be set are " + settable + L".\n");
+        try {
+            field->set(*state_, value);
+        } catch (const std::exception &e) {
+            throw ast::InternalError(type + L": " + Wide(e.what()) + L"\n");
+        }
+        return this;
     }
 
     // v(...) has no meaning: only fields.

@@ -257,19 +257,41 @@ void FrameReader::close() {
 
 // ---------------------------------------------------------------- writing
 
-namespace {
-
-struct WriterCodec {
+struct FrameWriter::Codec {
     const char *name;
     char fourcc[5];
     const char *encoder;   // FFmpeg's encoder behind it
+    bool grey;             // grey frames only
 };
 
-const WriterCodec kWriterCodecs[] = {
-    {"XVID", "XVID", "mpeg4"},
-    {"MJPG", "MJPG", "mjpeg"},
-    {"FFV1", "FFV1", "ffv1"},
+namespace {
+
+// The codecs the "Codec" option names.
+const FrameWriter::Codec kWriterCodecs[] = {
+    {"XVID", "XVID", "mpeg4", false},
+    {"MJPG", "MJPG", "mjpeg", false},
+    {"FFV1", "FFV1", "ffv1", false},
 };
+
+// The profiles' own.  FFmpeg's AVI muxer stores raw RGB only as 32-bit RGBA
+// (no 24-bit tag): the uncompressed one keeps every value, the alpha unused.
+const FrameWriter::Codec kProfileCodecs[] = {
+    {"RGBA", "RGBA", "rawvideo", false},
+    {"Y800", "Y800", "rawvideo", true},
+    {"H264", "avc1", "libx264", false},
+};
+
+const WriterProfile kProfiles[] = {
+    {"Motion JPEG AVI", "MJPG", ".avi"},
+    {"Uncompressed AVI", "RGBA", ".avi"},
+    {"Grayscale AVI", "Y800", ".avi"},
+    {"MPEG-4", "H264", ".mp4"},
+};
+
+void CheckFrameRate(double frame_rate) {
+    if (!(frame_rate > 0) || frame_rate > 1000)
+        throw Failure("The frame rate must be in ]0, 1000], not " + std::to_string(frame_rate) + ".");
+}
 
 std::string Upper(std::string s) {
     for (char &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -287,20 +309,58 @@ std::string Folder(const std::string &path) {
 
 const char *WriterCodecs() { return "\"XVID\", \"MJPG\" or \"FFV1\""; }
 
+const WriterProfile *FindWriterProfile(const std::string &name) {
+    for (const WriterProfile &p : kProfiles)
+        if (Upper(name) == Upper(p.name)) return &p;
+    return nullptr;
+}
+
+const char *WriterProfiles() { return "\"Motion JPEG AVI\", \"Uncompressed AVI\", \"Grayscale AVI\" or \"MPEG-4\""; }
+
+namespace {
+
+const FrameWriter::Codec &CodecNamed(const std::string &codec) {
+    for (const FrameWriter::Codec &c : kWriterCodecs)
+        if (Upper(codec) == c.name) return c;
+    throw Failure("Unknown codec \"" + codec + "\": " + WriterCodecs() + " expected.");
+}
+
+const FrameWriter::Codec &CodecOf(const WriterProfile &profile) {
+    for (const FrameWriter::Codec &c : kWriterCodecs)
+        if (!std::strcmp(profile.codec, c.name)) return c;
+    for (const FrameWriter::Codec &c : kProfileCodecs)
+        if (!std::strcmp(profile.codec, c.name)) return c;
+    throw std::logic_error(std::string("No codec ") + profile.codec + " for the profile " + profile.name + ".");
+}
+
+}  // namespace
+
 FrameWriter::FrameWriter(const std::string &path, const std::string &codec, double frame_rate)
-    : path_(path), codec_(Upper(codec)), frame_rate_(frame_rate), fourcc_(0) {
-    const WriterCodec *found = nullptr;
-    for (const WriterCodec &c : kWriterCodecs)
-        if (codec_ == c.name) found = &c;
-    if (!found) throw Failure("Unknown codec \"" + codec + "\": " + WriterCodecs() + " expected.");
-    if (!avcodec_find_encoder_by_name(found->encoder))
-        throw Failure("This FFmpeg has no " + codec_ + " encoder (" + found->encoder + ").");
-    if (!(frame_rate > 0) || frame_rate > 1000)
-        throw Failure("The frame rate must be in ]0, 1000], not " + std::to_string(frame_rate) + ".");
+    : FrameWriter(path, CodecNamed(codec), frame_rate) {}
+
+FrameWriter::FrameWriter(const std::string &path, const WriterProfile &profile, double frame_rate)
+    : FrameWriter(path, CodecOf(profile), frame_rate) {}
+
+FrameWriter::FrameWriter(const std::string &path, const Codec &codec, double frame_rate)
+    : path_(path), codec_(codec.name), frame_rate_(frame_rate), fourcc_(0), grey_only_(codec.grey) {
+    if (!avcodec_find_encoder_by_name(codec.encoder))
+        throw Failure("This FFmpeg has no " + codec_ + " encoder (" + codec.encoder + ").");
+    CheckFrameRate(frame_rate);
     if (access(Folder(path).c_str(), W_OK | X_OK) != 0)
         throw Failure("Can not create video file " + path + ": its folder " + Folder(path) +
                       " does not exist or is not writable.");
-    fourcc_ = cv::VideoWriter::fourcc(found->fourcc[0], found->fourcc[1], found->fourcc[2], found->fourcc[3]);
+    fourcc_ = cv::VideoWriter::fourcc(codec.fourcc[0], codec.fourcc[1], codec.fourcc[2], codec.fourcc[3]);
+}
+
+void FrameWriter::set_frame_rate(double frame_rate) {
+    if (begun_) throw Failure("FrameRate can not be set once writing has begun (open or the first frame).");
+    CheckFrameRate(frame_rate);
+    frame_rate_ = frame_rate;
+}
+
+void FrameWriter::begin() {
+    if (closed_) throw Failure("The writer of " + path_ + " is closed.");
+    begun_ = true;
 }
 
 FrameWriter::~FrameWriter() {
@@ -316,6 +376,8 @@ void FrameWriter::write(const cv::Mat &frame) {
     if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3))
         throw Failure("A grey or RGB frame of 8-bit values expected.");
     if (frame.empty()) throw Failure("An empty frame can not be written.");
+    if (grey_only_ && frame.channels() == 3)
+        throw Failure("An RGB frame refused: " + path_ + " is a grey-only (" + codec_ + ") file.");
     if (!writer_.isOpened()) {
         bool colour = frame.channels() == 3;
         if (!WriterWidthSupported(frame.cols))
@@ -328,6 +390,7 @@ void FrameWriter::write(const cv::Mat &frame) {
                           std::to_string(frame.cols) + "x" + std::to_string(frame.rows) + ").");
         size_ = frame.size();
         colour_ = colour;
+        begun_ = true;
     }
     // OpenCV drops a frame of another size or kind without a word: check first.
     if (frame.size() != size_)

@@ -6,6 +6,9 @@
 //   r.seek(k);                           // 0-based; the next frame read is frame k
 //
 //   FrameWriter w("out.avi", "XVID", 25);
+//   FrameWriter p("out.mp4", *FindWriterProfile("MPEG-4"), 25);   // by profile
+//   w.set_frame_rate(10);                // until writing begins
+//   w.begin();                           // writing begins: the settings are fixed
 //   w.write(frame);                      // BGR or grey 8-bit; the first frame fixes the size
 //   w.close();                           // the file is complete
 //
@@ -117,19 +120,43 @@ private:
     bool closed_ = false;
 };
 
+// A profile: a kind of file by the name users know it, the codec behind it
+// and the extension a file name without one gets.
+struct WriterProfile {
+    const char *name;
+    const char *codec;
+    const char *extension;
+};
+
+// The profile of that name (compared without regard to case), or null.
+const WriterProfile *FindWriterProfile(const std::string &name);
+// The profiles FindWriterProfile knows, for messages.
+const char *WriterProfiles();
+
 class FrameWriter {
 public:
+    struct Codec;   // a codec and its encoder (video_io.cpp's tables)
+
     // codec: "XVID", "MJPG" or "FFV1" (compared without regard to case).  The
     // file is created at the first frame, when its size is known; the folder
     // and the codec are checked here.
     FrameWriter(const std::string &path, const std::string &codec, double frame_rate);
+    // By profile: its codec; a grey-only one ("Grayscale AVI") refuses RGB frames.
+    FrameWriter(const std::string &path, const WriterProfile &profile, double frame_rate);
     ~FrameWriter();
     FrameWriter(const FrameWriter &) = delete;
     FrameWriter &operator=(const FrameWriter &) = delete;
 
+    // Until writing begins (begin() or the first frame); then it throws.
+    void set_frame_rate(double frame_rate);
+    // Writing begins: the settings are fixed.  The file itself is still made by
+    // the first frame, which gives its size.  Again: nothing.
+    void begin();
+    bool begun() const { return begun_; }
+
     // frame: 8UC3 (BGR) or 8UC1.  A grey frame makes a grey file when it is the
     // first; later grey frames in a colour file are widened, colour frames in a
-    // grey file refused.
+    // grey file refused (a grey codec's file is grey from the start).
     // A write the disk refuses (full, I/O error: errno after the call, as the
     // muxer leaves it) throws, and so does every later write: the muxer drops
     // them.  The frames written before stay in the file.
@@ -152,11 +179,14 @@ private:
     cv::VideoWriter writer_;
     cv::Size size_;
     bool colour_ = true;
+    bool grey_only_ = false;
     long frames_ = 0;
+    bool begun_ = false;
     bool closed_ = false;
     int write_error_ = 0;   // errno of the first write the disk refused
     cv::Mat widened_;
 
+    FrameWriter(const std::string &path, const Codec &codec, double frame_rate);
     std::runtime_error WriteFailure() const;
 };
 
