@@ -8,11 +8,21 @@
 //
 // The name is Scilab's first: every call whose first argument is not a
 // VideoReader goes to Scilab's own read (a builtin, kept by the loader as
-// talmo_builtin_read), unchanged, with the outputs asked for.
+// talmo_builtin_read), unchanged, with the outputs asked for; only a missing
+// file of a name of 800 bytes or more, which crashes Scilab's read, gets the
+// error Scilab gives a shorter one without reaching it.
 //
 // Category: video
 function varargout = read(varargin)
     nin = size(varargin);
+    if nin > 0 & type(varargin(1)) == 10 & size(varargin(1), "*") == 1 then
+        // Scilab's read overruns a buffer when it reports a missing file
+        // whose name has 800 bytes or more: its report, without the crash.
+        name = varargin(1);
+        if length(ascii(name)) >= 800 & ~isfile(name) then
+            error(999, msprintf("File ""%s"" does not exist or read access denied.", name));
+        end
+    end
     if nin == 0 | typeof(varargin(1)) <> "VideoReader" then
         // as many outputs as asked for: the builtin judges the count
         outs = "out" + string(1:max(argn(1), 1));

@@ -83,6 +83,14 @@ for call = ["read()", "read(text)", "read(1, 2, 3, 4, 5)", "[a, b] = read(text, 
     msg = lasterror();
     assert_checkerror(call, msg);
 end
+// A missing file of a short name gets Scilab's own report; of a long one
+// (where Scilab's read would overrun its buffer and kill the session) the
+// same report, from the wrapper.
+assert_checkerror("read(""no such file.txt"", 1, 1)", "File ""no such file.txt"" does not exist or read access denied.");
+for long = [part("a", ones(1, 800)), part("b", ones(1, 2000))]
+    assert_checkerror("read(long, [%t %f], int32(2147483647))", ..
+                      msprintf("File ""%s"" does not exist or read access denied.", long));
+end
 // ... and close's: Scilab's own where there is one (the full Scilab), and
 // scilab-cli's word for a name it does not know where there is none
 if isdef("guilib") then
