@@ -284,8 +284,10 @@ TALMO_GATEWAY(sci_open) {
     if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
     WriterState *s = GetOpenWriter(in[0], fname, 1);
     if (!s) return STATUS_ERROR;
-    s->writer->begin();
-    return STATUS_OK;
+    return Guarded(fname, [&]() -> int {
+        s->writer->begin();
+        return STATUS_OK;
+    });
 }
 
 // writeVideo(w, frame)
