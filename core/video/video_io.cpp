@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "files/file_checks.h"
 #include "video/write_errors.h"
 #include "video/writer_limits.h"
 
@@ -266,12 +268,13 @@ struct FrameWriter::Codec {
 
 namespace {
 
-// The codecs the "Codec" option names.
+// The codecs the "Codec" option names, all written in AVI.
 const FrameWriter::Codec kWriterCodecs[] = {
     {"XVID", "XVID", "mpeg4", false},
     {"MJPG", "MJPG", "mjpeg", false},
     {"FFV1", "FFV1", "ffv1", false},
 };
+const char kCodecExtension[] = ".avi";
 
 // The profiles' own.  FFmpeg's AVI muxer stores raw RGB only as 32-bit RGBA
 // (no 24-bit tag): the uncompressed one keeps every value, the alpha unused.
@@ -288,9 +291,17 @@ const WriterProfile kProfiles[] = {
     {"MPEG-4", "H264", ".mp4"},
 };
 
+std::string RateText(double r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", r);
+    return text;
+}
+
 void CheckFrameRate(double frame_rate) {
-    if (!(frame_rate > 0) || frame_rate > 1000)
-        throw Failure("The frame rate must be in ]0, 1000], not " + std::to_string(frame_rate) + ".");
+    if (!WriterFrameRateSupported(frame_rate))
+        throw Failure("The frame rate must be in [" + RateText(kMinWriterFrameRate) + ", " +
+                      RateText(kMaxWriterFrameRate) + "] frames per second, not " + std::to_string(frame_rate) +
+                      ".");
 }
 
 std::string Upper(std::string s) {
@@ -304,6 +315,21 @@ std::string Folder(const std::string &path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+// The frames the finished file's header counts, or -1 when it can not be
+// read or holds no count (AVI and MP4, the writers' containers, hold one).
+long FramesInHeader(const std::string &path) {
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, OutputUrl(path).c_str(), nullptr, nullptr) < 0) return -1;
+    std::unique_ptr<AVFormatContext, FormatCloser> ctx(raw);
+    long frames = -1;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i)
+        if (ctx->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            frames = ctx->streams[i]->nb_frames > 0 ? static_cast<long>(ctx->streams[i]->nb_frames) : -1;
+    return frames;
+}
+
+std::string FramesText(long n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); }
 
 }  // namespace
 
@@ -336,19 +362,35 @@ const FrameWriter::Codec &CodecOf(const WriterProfile &profile) {
 }  // namespace
 
 FrameWriter::FrameWriter(const std::string &path, const std::string &codec, double frame_rate)
-    : FrameWriter(path, CodecNamed(codec), frame_rate) {}
+    : FrameWriter(path, CodecNamed(codec), kCodecExtension, frame_rate) {}
 
 FrameWriter::FrameWriter(const std::string &path, const WriterProfile &profile, double frame_rate)
-    : FrameWriter(path, CodecOf(profile), frame_rate) {}
+    : FrameWriter(path, CodecOf(profile), profile.extension, frame_rate) {}
 
-FrameWriter::FrameWriter(const std::string &path, const Codec &codec, double frame_rate)
-    : path_(path), codec_(codec.name), frame_rate_(frame_rate), fourcc_(0), grey_only_(codec.grey) {
+FrameWriter::FrameWriter(const std::string &path, const Codec &codec, const char *extension, double frame_rate)
+    : path_(path), codec_(codec.name), frame_rate_(frame_rate), fourcc_(0), grey_only_(codec.grey),
+      extension_(extension) {
     if (!avcodec_find_encoder_by_name(codec.encoder))
         throw Failure("This FFmpeg has no " + codec_ + " encoder (" + codec.encoder + ").");
     CheckFrameRate(frame_rate);
     if (access(Folder(path).c_str(), W_OK | X_OK) != 0)
         throw Failure("Can not create video file " + path + ": its folder " + Folder(path) +
                       " does not exist or is not writable.");
+    // The container follows the name: another extension would put this codec
+    // into another kind of file (an image muxer's, for ".png").
+    const std::string ext = OutputExtension(path);
+    if (ext != extension_)
+        throw Failure("Can not create video file " + path + ": a " + codec_ + " video is written in " +
+                      (extension_ == std::string(".mp4") ? "MP4" : "AVI") + ", whose name must end in \"" +
+                      extension_ + "\"" + (ext.empty() ? "" : ", not \"" + ext + "\"") +
+                      " (a name without an extension gets it).");
+    // A FIFO, a device or a folder of that name would block or swallow the
+    // frames: refused before anything opens it.
+    try {
+        RequireWritableTarget(path);
+    } catch (const std::runtime_error &e) {
+        throw Failure("Can not create video file " + path + ": " + e.what() + ".");
+    }
     fourcc_ = cv::VideoWriter::fourcc(codec.fourcc[0], codec.fourcc[1], codec.fourcc[2], codec.fourcc[3]);
 }
 
@@ -371,8 +413,27 @@ FrameWriter::~FrameWriter() {
     }
 }
 
+void FrameWriter::ReleaseFile() {
+    if (file_ >= 0) ::close(file_);   // the lock goes with it
+    file_ = -1;
+}
+
+// Writing can not go on: the muxer is stopped and the file, which could not be
+// finished, removed; this and every later write say so.
+void FrameWriter::Fail(const std::string &what) {
+    failure_ = what;
+    try {
+        writer_.release();
+    } catch (...) {
+    }
+    DiscardOutputFile(file_, path_);
+    ReleaseFile();
+    throw Failure(failure_);
+}
+
 void FrameWriter::write(const cv::Mat &frame) {
     if (closed_) throw Failure("The writer of " + path_ + " is closed.");
+    if (!failure_.empty()) throw Failure(failure_);
     if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3))
         throw Failure("A grey or RGB frame of 8-bit values expected.");
     if (frame.empty()) throw Failure("An empty frame can not be written.");
@@ -380,14 +441,26 @@ void FrameWriter::write(const cv::Mat &frame) {
         throw Failure("An RGB frame refused: " + path_ + " is a grey-only (" + codec_ + ") file.");
     if (!writer_.isOpened()) {
         bool colour = frame.channels() == 3;
+        const std::string made = "Can not create video file " + path_ + " (" + codec_ + ", " +
+                                 std::to_string(frame.cols) + "x" + std::to_string(frame.rows) + ")";
         if (!WriterWidthSupported(frame.cols))
-            throw Failure("Can not create video file " + path_ + " (" + codec_ + ", " + std::to_string(frame.cols) +
-                          "x" + std::to_string(frame.rows) + "): frames narrower than " +
-                          std::to_string(kMinWriterWidth) + " pixels can not be written.");
-        if (!writer_.open(path_, cv::CAP_FFMPEG, fourcc_, frame_rate_, frame.size(), colour) ||
-            !writer_.isOpened())
-            throw Failure("Can not create video file " + path_ + " (" + codec_ + ", " +
-                          std::to_string(frame.cols) + "x" + std::to_string(frame.rows) + ").");
+            throw Failure(made + ": frames narrower than " + std::to_string(kMinWriterWidth) +
+                          " pixels can not be written.");
+        try {
+            RequireWritableTarget(path_);   // again: the name may have been taken since
+        } catch (const std::runtime_error &e) {
+            throw Failure(made + ": " + e.what() + ".");
+        }
+        std::string why;
+        file_ = ClaimOutputFile(path_, &file_created_, &why);
+        if (file_ < 0) throw Failure(made + ": " + why + ".");
+        if (!writer_.open(OutputUrl(path_), cv::CAP_FFMPEG, fourcc_, frame_rate_, frame.size(), colour) ||
+            !writer_.isOpened() || !OutputFileAt(file_, path_)) {
+            writer_.release();
+            if (file_created_) DiscardOutputFile(file_, path_);
+            ReleaseFile();
+            throw Failure(made + ".");
+        }
         size_ = frame.size();
         colour_ = colour;
         begun_ = true;
@@ -399,33 +472,46 @@ void FrameWriter::write(const cv::Mat &frame) {
                       std::to_string(size_.height) + " (set by the first frame).");
     if (!colour_ && frame.channels() == 3)
         throw Failure("An RGB frame refused: " + path_ + " was started with a grey frame and holds grey frames.");
-    if (write_error_) throw WriteFailure();
+    if (OutputFileRemoved(file_))
+        Fail(path_ + " was removed (or its folder was) while it was written: its " + FramesText(frames_) +
+             " are lost; the writer takes no more frames.");
     const cv::Mat *out = &frame;
     if (colour_ && frame.channels() == 1) {
         cv::cvtColor(frame, widened_, cv::COLOR_GRAY2BGR);
         out = &widened_;
     }
-    write_error_ = WriteFrameError(writer_, *out);
-    if (write_error_) throw WriteFailure();
+    if (const int e = WriteFrameError(writer_, *out))
+        Fail("Can not write to " + path_ + ": " + std::strerror(e) + " (at frame " + std::to_string(frames_ + 1) +
+             "). The file could not be finished and has been removed: none of the " + FramesText(frames_) +
+             " written before is kept; the writer takes no more frames.");
     ++frames_;
-}
-
-std::runtime_error FrameWriter::WriteFailure() const {
-    return Failure("Can not write to " + path_ + ": " + std::strerror(write_error_) + "; the " +
-                   std::to_string(frames_) + " frames written before are kept.");
 }
 
 void FrameWriter::close() {
     if (closed_) return;
-    errno = 0;
-    writer_.release();   // writes the index: every frame written is in the file
-    const int e = errno;
-    widened_.release();
     closed_ = true;
-    if (!write_error_ && IsWriteError(e)) {
-        write_error_ = e;
-        throw Failure("Can not finish " + path_ + ": " + std::strerror(e) + ".");
+    widened_.release();
+    if (!failure_.empty() || !writer_.isOpened()) {   // told already, or no file made
+        writer_.release();
+        ReleaseFile();
+        return;
     }
+    std::string why = FinishOutput(writer_, file_);   // the muxer writes the index
+    if (why.empty()) {
+        const long held = FramesInHeader(path_);
+        if (held != frames_)
+            why = "it holds " + (held < 0 ? std::string("no readable frame count") : FramesText(held)) + " of the " +
+                  FramesText(frames_) + " written";
+    }
+    if (why.empty()) {
+        ReleaseFile();
+        return;
+    }
+    failure_ = "Can not finish " + path_ + ": " + why + ". The file has been removed: none of its " +
+               FramesText(frames_) + " is kept.";
+    DiscardOutputFile(file_, path_);
+    ReleaseFile();
+    throw Failure(failure_);
 }
 
 }  // namespace talmo

@@ -158,10 +158,15 @@ public:
     // first; later grey frames in a colour file are widened, colour frames in a
     // grey file refused (a grey codec's file is grey from the start).
     // A write the disk refuses (full, I/O error: errno after the call, as the
-    // muxer leaves it) throws, and so does every later write: the muxer drops
-    // them.  The frames written before stay in the file.
+    // muxer leaves it) throws, and so does every later write: the file can
+    // not be finished, so it is removed (it holds no frame that could be told
+    // apart from a whole file's).  A file removed under the writer (or its
+    // folder) throws too.  The file is locked while it is written: a second
+    // writer of it, here or in another process, is refused at its first frame.
     void write(const cv::Mat &frame);
-    // Throws when the file could not be finished (its index not written).
+    // Throws when the file could not be finished (a write refused, the file
+    // removed, fewer frames in it than written); such a file is removed.  A
+    // failure already reported by write is not reported again.  Idempotent.
     void close();
     bool closed() const { return closed_; }
 
@@ -183,11 +188,15 @@ private:
     long frames_ = 0;
     bool begun_ = false;
     bool closed_ = false;
-    int write_error_ = 0;   // errno of the first write the disk refused
+    std::string extension_;   // what the file's name must end in
+    int file_ = -1;           // our own locked descriptor on the file, once made
+    bool file_created_ = false;
+    std::string failure_;     // the first failure of writing, repeated by later writes
     cv::Mat widened_;
 
-    FrameWriter(const std::string &path, const Codec &codec, double frame_rate);
-    std::runtime_error WriteFailure() const;
+    FrameWriter(const std::string &path, const Codec &codec, const char *extension, double frame_rate);
+    void Fail(const std::string &what);
+    void ReleaseFile();
 };
 
 // The codecs FrameWriter takes, for messages: "XVID", "MJPG" or "FFV1".

@@ -1,5 +1,5 @@
 #pragma once
-// Frame sizes the video writers can take.
+// Frame sizes and rates the video writers can take.
 //
 // FFmpeg's colour conversion into the encoder's frame stores whole words past
 // the end of the last chroma row when a frame is under 8 pixels wide (grey and
@@ -8,3 +8,13 @@
 constexpr int kMinWriterWidth = 8;
 
 inline bool WriterWidthSupported(int width) { return width >= kMinWriterWidth; }
+
+// OpenCV's writer stores the rate as a fraction to 0.001 (a rate of 0.001 or
+// less gets no numerator and the writer fails at its first frame), and the AVI
+// files FFmpeg writes above 1000 frames per second are read back at 600.
+constexpr double kMinWriterFrameRate = 0.01;
+constexpr double kMaxWriterFrameRate = 1000;
+
+inline bool WriterFrameRateSupported(double rate) {
+    return rate >= kMinWriterFrameRate && rate <= kMaxWriterFrameRate;
+}

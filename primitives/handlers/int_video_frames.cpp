@@ -1,6 +1,9 @@
 // Video frames: reading from captures, appending to writers.
 #include <sys/stat.h>
 
+#include <cstring>
+#include <string>
+
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
 
@@ -20,26 +23,35 @@ int CheckFrameSlotOpened(const char *fname, int n) {
     return 0;
 }
 
-// The file the writer fills has been unlinked (for instance its directory removed):
-// frames written now could never be read back.
-bool OutputRemoved(const VideoWriterStream &stream) {
-    struct stat st;
-    return stream.watch_fd >= 0 && fstat(stream.watch_fd, &st) == 0 && st.st_nlink == 0;
-}
+// Why a frame was not taken by the writer.
+enum class WriteRefusal { kNone, kKind, kRemoved, kDisk, kFailedBefore };
 
 // OpenCV 4's VideoWriter::write returns nothing, so whether the frame was taken is
 // derived from what the writer does with it: the colour writer silently drops any
 // frame that is not three-channel; once the output has failed a write (errno after
 // the call: disk full, I/O error) the muxer drops this and every later frame; and a
-// file removed under the writer takes frames that nobody can read.
-bool WriteFrame(VideoWriterStream &stream, IplImage *image) {
-    if (image->nChannels != 3) return false;
-    if (stream.failed || OutputRemoved(stream)) return false;
-    if (WriteFrameError(stream.writer, cv::cvarrToMat(image))) {
+// file removed under the writer (or its folder) takes frames that nobody can read.
+// A write the disk refused ends the stream: the writer is released and its file,
+// which can not be finished, removed, so that nothing looks like a whole file.
+WriteRefusal WriteFrame(VideoWriterStream &stream, IplImage *image, int *error) {
+    if (image->nChannels != 3) return WriteRefusal::kKind;
+    if (stream.failed) return WriteRefusal::kFailedBefore;
+    if (talmo::OutputFileRemoved(stream.watch_fd)) {
         stream.failed = true;
-        return false;
+        stream.writer.release();
+        return WriteRefusal::kRemoved;
     }
-    return true;
+    if ((*error = WriteFrameError(stream.writer, cv::cvarrToMat(image)))) {
+        stream.failed = true;
+        const std::string path = talmo::OutputFilePath(stream.watch_fd);
+        try {
+            stream.writer.release();
+        } catch (...) {
+        }
+        talmo::DiscardOutputFile(stream.watch_fd, path);
+        return WriteRefusal::kDisk;
+    }
+    return WriteRefusal::kNone;
 }
 
 // A width-by-height 8-bit image with the given channel count, or null.
@@ -139,8 +151,27 @@ extern "C" int int_addframe(char *fname) {
             cv::resize(source, target, target.size(), 0, 0, cv::INTER_LINEAR);
             image = std::move(copy);
         }
-        if (!WriteFrame(*SlotWriter(n - 1), image.get())) {
+        int error = 0;
+        const char *file = VideoSlots[n - 1].fileName;
+        switch (WriteFrame(*SlotWriter(n - 1), image.get(), &error)) {
+        case WriteRefusal::kNone: break;
+        case WriteRefusal::kKind:
             Scierror(999, "%s: Write frame error, please check input image size and depth.\r\n", fname);
+            return -1;
+        case WriteRefusal::kRemoved:
+            Scierror(999, "%s: Write frame error, please check input image size and depth.\r\n"
+                          "The video file %s was removed (or its folder was) while it was written: its frames are lost; close it with aviclose.\r\n",
+                     fname, file);
+            return -1;
+        case WriteRefusal::kDisk:
+            Scierror(999, "%s: Write frame error, please check input image size and depth.\r\n"
+                          "Can not write to %s: %s. The file could not be finished and has been removed: none of its frames is kept; close it with aviclose.\r\n",
+                     fname, file, std::strerror(error));
+            return -1;
+        case WriteRefusal::kFailedBefore:
+            Scierror(999, "%s: Write frame error, please check input image size and depth.\r\n"
+                          "An earlier write to %s failed and the file has been removed; close it with aviclose.\r\n",
+                     fname, file);
             return -1;
         }
         LhsVar(1) = 1;

@@ -15,6 +15,8 @@
 #include "handlers.h"
 #include "talmo_guard.h"
 #include "video_slots.h"
+#include "files/file_checks.h"
+#include "video/write_errors.h"
 #include "video/writer_limits.h"
 
 namespace {
@@ -98,18 +100,41 @@ int PushSlotNumber(int pos, int index) {
     return 0;
 }
 
-// A descriptor of our own on a writer's new file lets addframe see the file removed
-// under the writer (its frames would go nowhere).  Only regular files are watched:
-// holding a reader on a pipe or a device would change how it behaves.
-int WatchOutputFile(const std::string &path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
+// The containers avifile's XVID stream goes into, by the name's extension
+// (FFmpeg's muxer follows the name: ".png" would get an image muxer's file).
+bool AviFileExtension(const std::string &ext) {
+    return ext == ".avi" || ext == ".mkv" || ext == ".mp4" || ext == ".mov";
+}
+const char kAviFileExtensions[] = ".avi, .mkv, .mp4 or .mov";
+
+// The frame rates avifile takes: whole ones the writers can store.
+bool AviFileRate(int rate) { return rate >= 1 && rate <= static_cast<int>(kMaxWriterFrameRate); }
+
+// Refuses what is no new file or regular file (a FIFO would block the open, a
+// device swallow the frames), a name whose extension is no video container's
+// and a rate the container can not hold.  The first line is the primitive's
+// own message; the second, where there is one, says why.  Folders, missing
+// folders and empty names keep the one line they always had.
+bool CheckNewVideoFile(const char *fname, const std::string &path, int rate) {
+    const talmo::PathKind kind = talmo::KindOfPath(path);
+    if (kind != talmo::PathKind::kMissing && kind != talmo::PathKind::kRegular &&
+        kind != talmo::PathKind::kDirectory) {
+        Scierror(999, "%s: Can not create video file %s.\r\n%s is %s: only regular files, or new names in a folder, are written.\r\n",
+                 fname, path.c_str(), path.c_str(), talmo::PathKindName(kind));
+        return false;
     }
-    return fd;
+    const std::string ext = talmo::OutputExtension(path);
+    if (!path.empty() && kind != talmo::PathKind::kDirectory && !AviFileExtension(ext)) {
+        Scierror(999, "%s: Can not create video file %s.\r\nIts name must end in %s, the containers of its XVID video%s.\r\n",
+                 fname, path.c_str(), kAviFileExtensions, ext.empty() ? "" : (", not " + ext).c_str());
+        return false;
+    }
+    if (!AviFileRate(rate)) {
+        Scierror(999, "%s: Can not create video file %s.\r\nThe frame rate must be a whole number in [1, %d] frames per second, not %d.\r\n",
+                 fname, path.c_str(), static_cast<int>(kMaxWriterFrameRate), rate);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -185,19 +210,53 @@ extern "C" int int_avifile(char *fname) {
             Scierror(999, "%s: Can not create video file %s.\r\n", fname, path.c_str());
             return -1;
         }
+        if (!CheckNewVideoFile(fname, path, rate)) return -1;
+        // Made and locked before the writer opens it: a second writer of the
+        // same file, here or in another process, is refused and leaves it be.
+        bool created = false;
+        std::string why;
+        int fd = -1;
+        if (talmo::KindOfPath(path) != talmo::PathKind::kDirectory && !path.empty()) {
+            fd = talmo::ClaimOutputFile(path, &created, &why);
+            if (fd < 0 && talmo::KindOfPath(path) == talmo::PathKind::kRegular) {
+                Scierror(999, "%s: Can not create video file %s.\r\n%s.\r\n", fname, path.c_str(), why.c_str());
+                return -1;
+            }
+        }
         auto stream = std::make_unique<VideoWriterStream>();
-        stream->writer.open(path, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('X', 'V', 'I', 'D'),
+        stream->watch_fd = fd;   // closed with the stream, which unlocks the file
+        stream->writer.open(talmo::OutputUrl(path), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('X', 'V', 'I', 'D'),
                             static_cast<double>(rate), cv::Size(width, height), true);
-        if (!stream->writer.isOpened()) {
+        if (!stream->writer.isOpened() || fd < 0 || !talmo::OutputFileAt(fd, path)) {
+            stream->writer.release();
+            if (created) talmo::DiscardOutputFile(fd, path);
             Scierror(999, "%s: Can not create video file %s.\r\n", fname, path.c_str());
             return -1;
         }
-        stream->watch_fd = WatchOutputFile(path);
         OccupySlot(index, VIDEO_WRITER, stream.release(), path.c_str());
         VideoSlots[index].width = width;
         VideoSlots[index].height = height;
         return PushSlotNumber(Rhs + 1, index);
     });
+}
+
+// Closes a writer's slot; "" when its file was finished whole, else what went
+// wrong, after the file was removed (a failure addframe reported is not
+// reported again).
+std::string CloseWriterSlot(int index) {
+    VideoWriterStream *stream = SlotWriter(index);
+    std::string why;
+    if (stream && !stream->failed) {
+        const std::string path = talmo::OutputFilePath(stream->watch_fd);
+        try {
+            why = talmo::FinishOutput(stream->writer, stream->watch_fd);
+        } catch (...) {
+            why = "the writer failed while finishing it";
+        }
+        if (!why.empty()) talmo::DiscardOutputFile(stream->watch_fd, path);
+    }
+    ReleaseVideoSlot(index);
+    return why;
 }
 
 // aviclose(n)
@@ -211,14 +270,30 @@ extern "C" int int_aviclose(char *fname) {
         Scierror(999, "%s: The %d'th file is not opened.\r\n", fname, n);
         return 0;
     }
-    ReleaseVideoSlot(n - 1);
+    const std::string name = VideoSlots[n - 1].fileName;
+    const std::string why = CloseWriterSlot(n - 1);
+    if (!why.empty()) {
+        Scierror(999, "%s: Can not finish video file %s: %s.\r\nThe file has been removed: none of its frames is kept.\r\n",
+                 fname, name.c_str(), why.c_str());
+        return -1;
+    }
     return 0;
 }
 
 // avicloseall()
 extern "C" int int_avicloseall(char *fname) {
     TALMO_CHECK_COUNTS(fname, 0, 0, 0, 1);
-    for (int i = 0; i < MAX_VIDEO_SLOTS; ++i) ReleaseVideoSlot(i);
+    std::string failed;
+    for (int i = 0; i < MAX_VIDEO_SLOTS; ++i) {
+        const std::string name = VideoSlots[i].fileName;
+        const std::string why = CloseWriterSlot(i);
+        if (!why.empty() && failed.empty()) failed = name + ": " + why;
+    }
+    if (!failed.empty()) {
+        Scierror(999, "%s: Can not finish video file %s.\r\nThe file has been removed: none of its frames is kept; the other files are closed.\r\n",
+                 fname, failed.c_str());
+        return -1;
+    }
     return 0;
 }
 

@@ -553,7 +553,11 @@ TEST_F(Video, WritersOpenCVCannotCreate) {
     for (const auto &c : cases) {
         Outcome o = call("avifile", {Value::string(c.path), column(c.w, c.h), Value::scalar(c.fps)});
         EXPECT_EQ(o.ret, -1) << c.path;
-        EXPECT_EQ(o.error_text(), "avifile: Can not create video file " + c.path + ".\r\n");
+        // A rate the container can not hold also says which rates are taken.
+        const std::string why = c.fps < 1 || c.fps > 1000 ? "The frame rate must be a whole number in [1, 1000] "
+                                                            "frames per second, not " + std::to_string(c.fps) + ".\r\n"
+                                                          : "";
+        EXPECT_EQ(o.error_text(), "avifile: Can not create video file " + c.path + ".\r\n" + why);
         EXPECT_TRUE(o.results.empty());
         EXPECT_TRUE(listed().empty());
     }
@@ -679,7 +683,8 @@ TEST_F(Video, WriterWhoseDirectoryIsRemoved) {
     for (int i = 1; i < 3; ++i) {
         Outcome o = addframe(n, ToHost(pattern(i)));
         EXPECT_EQ(o.ret, -1);
-        EXPECT_EQ(o.error_text(), kWriteError);
+        EXPECT_EQ(o.error_text().rfind(kWriteError, 0), 0u) << o.error_text();
+        EXPECT_NE(o.error_text().find(i == 1 ? "was removed (or its folder was)" : "An earlier write"), std::string::npos);
     }
     // The other writer is untouched by its neighbour's trouble.
     EXPECT_EQ(addframe(keep, ToHost(pattern(0))).ret, 0);
@@ -690,31 +695,17 @@ TEST_F(Video, WriterWhoseDirectoryIsRemoved) {
     EXPECT_EQ(listed(), (std::vector<double>{1}));
 }
 
-TEST_F(Video, WriterWhoseDiskWritesFail) {
-    // /dev/full takes the file's creation and fails every write with ENOSPC.
+TEST_F(Video, WriterOfADeviceIsRefused) {
+    // /dev/full would take the file's creation and fail every write: a device
+    // is refused before any open.  A full disk itself is a hostile case
+    // (tests/scilab/cases/lying_writers/video_write.sce).
     std::string path = scratch("full.avi");
     fs::create_symlink("/dev/full", path);
-    int n = avifile(path);
-    ASSERT_EQ(n, 1);
-    cv::Mat noise(240, 320, CV_8UC3);
-    cv::RNG rng(7);
-    int first_refused = -1;
-    for (int i = 0; i < 40 && first_refused < 0; ++i) {
-        rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
-        Outcome o = addframe(n, ToHost(noise));
-        if (o.ret != 0) {
-            EXPECT_EQ(o.error_text(), kWriteError);
-            first_refused = i;
-        }
-    }
-    ASSERT_GE(first_refused, 0) << "no write failure was reported";
-    // Once the output has failed, every later frame is lost too, and says so.
-    Outcome later = addframe(n, ToHost(pattern(0)));
-    EXPECT_EQ(later.ret, -1);
-    EXPECT_EQ(later.error_text(), kWriteError);
-    EXPECT_EQ(listed(), (std::vector<double>{1}));
-    // A failure leaves the rest of the table open; closing all still empties it (TearDown).
-    EXPECT_EQ(slot_of(call("aviopen", {Value::string(fixture())})), 2);
+    Outcome o = call("avifile", {Value::string(path), column(320, 240)});
+    EXPECT_EQ(o.ret, -1);
+    EXPECT_EQ(o.error_text(), "avifile: Can not create video file " + path + ".\r\n" + path +
+                                  " is a device: only regular files, or new names in a folder, are written.\r\n");
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST_F(Video, OddArgumentsGetClearAnswers) {
