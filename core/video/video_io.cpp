@@ -264,24 +264,24 @@ struct FrameWriter::Codec {
     char fourcc[5];
     const char *encoder;   // FFmpeg's encoder behind it
     bool grey;             // grey frames only
+    bool in_mp4;           // MP4 holds it (every codec goes into AVI, Matroska and QuickTime)
 };
 
 namespace {
 
 // The codecs the "Codec" option names, all written in AVI.
 const FrameWriter::Codec kWriterCodecs[] = {
-    {"XVID", "XVID", "mpeg4", false},
-    {"MJPG", "MJPG", "mjpeg", false},
-    {"FFV1", "FFV1", "ffv1", false},
+    {"XVID", "XVID", "mpeg4", false, true},
+    {"MJPG", "MJPG", "mjpeg", false, true},
+    {"FFV1", "FFV1", "ffv1", false, false},
 };
-const char kCodecExtension[] = ".avi";
 
 // The profiles' own.  FFmpeg's AVI muxer stores raw RGB only as 32-bit RGBA
 // (no 24-bit tag): the uncompressed one keeps every value, the alpha unused.
 const FrameWriter::Codec kProfileCodecs[] = {
-    {"RGBA", "RGBA", "rawvideo", false},
-    {"Y800", "Y800", "rawvideo", true},
-    {"H264", "avc1", "libx264", false},
+    {"RGBA", "RGBA", "rawvideo", false, false},
+    {"Y800", "Y800", "rawvideo", true, false},
+    {"H264", "avc1", "libx264", false, true},
 };
 
 const WriterProfile kProfiles[] = {
@@ -316,11 +316,11 @@ std::string Folder(const std::string &path) {
     return path.substr(0, slash);
 }
 
-// The frames the finished file's header counts, or -1 when it can not be
-// read or holds no count (AVI and MP4, the writers' containers, hold one).
+// The frames the finished file's header counts: -1 when it holds no count
+// (Matroska), -2 when the file can not be opened as a video file at all.
 long FramesInHeader(const std::string &path) {
     AVFormatContext *raw = nullptr;
-    if (avformat_open_input(&raw, OutputUrl(path).c_str(), nullptr, nullptr) < 0) return -1;
+    if (avformat_open_input(&raw, OutputUrl(path).c_str(), nullptr, nullptr) < 0) return -2;
     std::unique_ptr<AVFormatContext, FormatCloser> ctx(raw);
     long frames = -1;
     for (unsigned i = 0; i < ctx->nb_streams; ++i)
@@ -362,14 +362,13 @@ const FrameWriter::Codec &CodecOf(const WriterProfile &profile) {
 }  // namespace
 
 FrameWriter::FrameWriter(const std::string &path, const std::string &codec, double frame_rate)
-    : FrameWriter(path, CodecNamed(codec), kCodecExtension, frame_rate) {}
+    : FrameWriter(path, CodecNamed(codec), frame_rate) {}
 
 FrameWriter::FrameWriter(const std::string &path, const WriterProfile &profile, double frame_rate)
-    : FrameWriter(path, CodecOf(profile), profile.extension, frame_rate) {}
+    : FrameWriter(path, CodecOf(profile), frame_rate) {}
 
-FrameWriter::FrameWriter(const std::string &path, const Codec &codec, const char *extension, double frame_rate)
-    : path_(path), codec_(codec.name), frame_rate_(frame_rate), fourcc_(0), grey_only_(codec.grey),
-      extension_(extension) {
+FrameWriter::FrameWriter(const std::string &path, const Codec &codec, double frame_rate)
+    : path_(path), codec_(codec.name), frame_rate_(frame_rate), fourcc_(0), grey_only_(codec.grey) {
     if (!avcodec_find_encoder_by_name(codec.encoder))
         throw Failure("This FFmpeg has no " + codec_ + " encoder (" + codec.encoder + ").");
     CheckFrameRate(frame_rate);
@@ -379,11 +378,12 @@ FrameWriter::FrameWriter(const std::string &path, const Codec &codec, const char
     // The container follows the name: another extension would put this codec
     // into another kind of file (an image muxer's, for ".png").
     const std::string ext = OutputExtension(path);
-    if (ext != extension_)
-        throw Failure("Can not create video file " + path + ": a " + codec_ + " video is written in " +
-                      (extension_ == std::string(".mp4") ? "MP4" : "AVI") + ", whose name must end in \"" +
-                      extension_ + "\"" + (ext.empty() ? "" : ", not \"" + ext + "\"") +
-                      " (a name without an extension gets it).");
+    const bool container = ext == ".avi" || ext == ".mkv" || ext == ".mov" || (codec.in_mp4 && ext == ".mp4");
+    if (!container)
+        throw Failure("Can not create video file " + path + ": the " + codec_ +
+                      " video goes into the container its extension names, " +
+                      (codec.in_mp4 ? "\".avi\", \".mkv\", \".mp4\" or \".mov\"" : "\".avi\", \".mkv\" or \".mov\"") +
+                      (ext.empty() ? std::string(", and the name has none") : ", not \"" + ext + "\"") + ".");
     // A FIFO, a device or a folder of that name would block or swallow the
     // frames: refused before anything opens it.
     try {
@@ -499,9 +499,9 @@ void FrameWriter::close() {
     std::string why = FinishOutput(writer_, file_);   // the muxer writes the index
     if (why.empty()) {
         const long held = FramesInHeader(path_);
-        if (held != frames_)
-            why = "it holds " + (held < 0 ? std::string("no readable frame count") : FramesText(held)) + " of the " +
-                  FramesText(frames_) + " written";
+        if (held == -2) why = "it can not be read back as a video file";
+        else if (held >= 0 && held != frames_)
+            why = "it holds " + FramesText(held) + " of the " + FramesText(frames_) + " written";
     }
     if (why.empty()) {
         ReleaseFile();

@@ -188,13 +188,12 @@ private:
     long frames_ = 0;
     bool begun_ = false;
     bool closed_ = false;
-    std::string extension_;   // what the file's name must end in
     int file_ = -1;           // our own locked descriptor on the file, once made
     bool file_created_ = false;
     std::string failure_;     // the first failure of writing, repeated by later writes
     cv::Mat widened_;
 
-    FrameWriter(const std::string &path, const Codec &codec, const char *extension, double frame_rate);
+    FrameWriter(const std::string &path, const Codec &codec, double frame_rate);
     void Fail(const std::string &what);
     void ReleaseFile();
 };

@@ -110,32 +110,14 @@ copyfile(cut, moved);
 read_all(r);
 aviclose(r);
 
-// ---- a writer whose disk is full: the write that fails raises, later ones too
+// ---- a device as the file (/dev/full would fail every write): refused before
+// any open; a full disk itself is a hostile case (cases/lying_writers/video_write.sce)
 full = TMPDIR + "/talmo_full.avi";
 unix_g("ln -sf /dev/full """ + full + """");
-n = avifile(full, [64; 48], 25);
-failed = %f;
-for k = 1:2000
-    if execstr("addframe(n, uint8(grand(48, 64, 3, ""uin"", 0, 255)))", "errcatch") <> 0 then
-        failed = %t;
-        break;
-    end
-end
-assert_checktrue(failed);
-assert_checktrue(strindex(lasterror(), "addframe") == 1);
-aviclose(n);
-w = VideoWriter(full);
-failed = %f;
-for k = 1:2000
-    if execstr("writeVideo(w, uint8(grand(48, 64, 3, ""uin"", 0, 255)))", "errcatch") <> 0 then
-        failed = %t;
-        break;
-    end
-end
-assert_checktrue(failed);
-assert_checktrue(strindex(lasterror(), "writeVideo: Can not write to") == 1);
-assert_checktrue(execstr("writeVideo(w, fault_frame(1))", "errcatch") <> 0);
-execstr("closeVideo(w)", "errcatch");
+assert_checkerror("avifile(full, [64; 48], 25)", ["avifile: Can not create video file " + full + "."; ..
+                  full + " is a device: only regular files, or new names in a folder, are written."]);
+assert_checktrue(execstr("w = VideoWriter(full)", "errcatch") <> 0);
+assert_checktrue(strindex(lasterror(), "VideoWriter: Can not create video file " + full + ": """ + full + """ is a device") == 1);
 deletefile(full);
 
 // ---- names with spaces and non-ASCII letters: the same name in and out

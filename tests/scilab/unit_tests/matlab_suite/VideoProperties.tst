@@ -76,9 +76,9 @@ refused = [
     "w.FrameRate = ""10""",  "VideoWriter: Wrong type for FrameRate: A real number expected."
     "w.FrameRate = [10 12]", "VideoWriter: Wrong type for FrameRate: A real number expected."
     "w.FrameRate = 10 + %i", "VideoWriter: Wrong type for FrameRate: A real number expected."
-    "w.FrameRate = 0",       "VideoWriter: The frame rate must be in ]0, 1000], not 0.000000."
-    "w.FrameRate = %nan",    "VideoWriter: The frame rate must be in ]0, 1000], not nan."
-    "w.FrameRate = 1001",    "VideoWriter: The frame rate must be in ]0, 1000], not 1001.000000."
+    "w.FrameRate = 0",       "VideoWriter: The frame rate must be in [0.01, 1000] frames per second, not 0.000000."
+    "w.FrameRate = %nan",    "VideoWriter: The frame rate must be in [0.01, 1000] frames per second, not nan."
+    "w.FrameRate = 1001",    "VideoWriter: The frame rate must be in [0.01, 1000] frames per second, not 1001.000000."
 ];
 for i = 1:size(refused, 1)
     assert_checkequal(execstr(refused(i, 1), "errcatch"), 999);

@@ -129,7 +129,7 @@ assert_checktrue(isfile(work + "/noext.avi"));
 
 // ---- errors
 assert_checkerror("VideoWriter(work + ""/x.avi"", ""Codec"", ""H264"")", "VideoWriter: Unknown codec ""H264"": ""XVID"", ""MJPG"" or ""FFV1"" expected.");
-assert_checkerror("VideoWriter(work + ""/x.avi"", ""FrameRate"", 0)", "VideoWriter: The frame rate must be in ]0, 1000], not 0.000000.");
+assert_checkerror("VideoWriter(work + ""/x.avi"", ""FrameRate"", 0)", "VideoWriter: The frame rate must be in [0.01, 1000] frames per second, not 0.000000.");
 assert_checkerror("VideoWriter(work + ""/x.avi"", ""Rate"", 5)", "VideoWriter: Wrong value for input argument #2: ""FrameRate"" or ""Codec"" expected.");
 assert_checkerror("VideoWriter(work + ""/x.avi"", ""FrameRate"")", "VideoWriter: Wrong number of input arguments: options come as name-value pairs.");
 assert_checkerror("VideoWriter(work + ""/no/such/x.avi"")", msprintf("VideoWriter: Can not create video file %s: its folder %s does not exist or is not writable.", work + "/no/such/x.avi", work + "/no/such"));
