@@ -134,3 +134,31 @@ error(second);
 host("flock x.avi sleep 4 > /dev/null 2>&1 &");
 sleep(500);
 n = avifile("x.avi", [320; 240], 25);
+
+//## writer_in_another_scilab
+// A second Scilab writes x.avi; this one's writer of the same file is refused
+// at its first frame, and the other's file comes out whole.
+//$ error ^writeVideo: Can not create video file x\.avi \(XVID, 320x240\): another writer \(of this or another process\) is writing it; close that one first\.$
+//$ check test -f done.txt
+//$ check test "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 x.avi)" = 6
+other = ["exec(""" + getenv("TALMO_ROOT") + "/toolbox/loader.sce"", -1);"
+         "n = avifile(""x.avi"", [320; 240], 25);"
+         "for k = 1:6, addframe(n, uint8(grand(240, 320, 3, ""uin"", 0, 255))); sleep(300); end"
+         "aviclose(n); mputl(""done"", ""done.txt""); exit(0);"];
+mputl(other, "other.sce");
+host("scilab-cli -nb -quit -f other.sce > other.log 2>&1 &");
+for i = 1:150
+    if isfile("x.avi") then break; end
+    sleep(100);
+end
+w = VideoWriter("x.avi");
+if execstr("writeVideo(w, noise(1))", "errcatch") == 0 then
+    error("the second writer was taken");
+end
+second = lasterror();
+for i = 1:200
+    if isfile("done.txt") then break; end
+    sleep(100);
+end
+closeVideo(w);
+error(second);
