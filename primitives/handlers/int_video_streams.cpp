@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,7 @@ extern "C" int int_avifile(char *fname) {
         if (talmo::KindOfPath(path) != talmo::PathKind::kDirectory && !path.empty()) {
             fd = talmo::ClaimOutputFile(path, &created, &why);
             if (fd < 0 && talmo::KindOfPath(path) == talmo::PathKind::kRegular) {
+                why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
                 Scierror(999, "%s: Can not create video file %s.\r\n%s.\r\n", fname, path.c_str(), why.c_str());
                 return -1;
             }

@@ -112,7 +112,7 @@ closeVideo(w2);
 error(second);
 
 //## two_avifiles_one_file
-//$ error ^avifile: Can not create video file x\.avi\. another writer \(of this or another process\) is writing it; close that one first\.$
+//$ error ^avifile: Can not create video file x\.avi\. Another writer \(of this or another process\) is writing it; close that one first\.$
 //$ check test "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 x.avi)" = 2
 n1 = avifile("x.avi", [320; 240], 25);
 addframe(n1, noise(1));
@@ -129,7 +129,7 @@ error(second);
 // Another process holds the file (flock(1) takes the same lock): the writer
 // is refused at once, and that process's file is not truncated.
 //$ setup printf 'kept' > x.avi
-//$ error ^avifile: Can not create video file x\.avi\. another writer \(of this or another process\) is writing it
+//$ error ^avifile: Can not create video file x\.avi\. Another writer \(of this or another process\) is writing it
 //$ check test "$(cat x.avi)" = kept
 host("flock x.avi sleep 4 > /dev/null 2>&1 &");
 sleep(500);
