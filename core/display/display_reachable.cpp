@@ -221,7 +221,9 @@ Probe ProbeX11(std::string *reason, Clock::time_point deadline) {
         return Probe::Silent;
     }
     if (err) {
-        *reason = name + " can not be reached (" + std::strerror(err) + ")";
+        // Nobody serves it (a stale DISPLAY after a closed ssh session): the
+        // message's own words say it, as they always have.
+        *reason = "";
         return Probe::Absent;
     }
     // The setup request, little-endian, without authorization.

@@ -101,9 +101,9 @@ bool ensure_stack() {
     // it is taken whole here; a size the system refuses is halved until one is
     // granted, and none granted leaves the stack absent: every placement then
     // fails with the host's error instead of ending the process.
-    for (; bytes >= 4096; bytes /= 2) {
+    for (;; bytes /= 2) {
         stack_.Stk = static_cast<double *>(std::malloc(bytes));
-        if (stack_.Stk) break;
+        if (stack_.Stk || bytes < 8192) break;
     }
     if (!stack_.Stk) {
         if (!g_capacity) g_capacity = std::min<size_t>(default_capacity_bytes(), size_t(INT_MAX) - 7) / sizeof(double);

@@ -32,8 +32,8 @@ both_refuse("the X display ""127\.0\.0\.1:[0-9]+"" accepted a connection but did
 
 //## x_display_nobody_listens_on
 //$ wrap n=$((8000 + $$ % 1000)); while [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done; export DISPLAY=:$n; unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE; exec "$@"
-//$ error ^imshow: Can not open the image window: no display is reachable \(DISPLAY or WAYLAND_DISPLAY\): the X display ":[0-9]+" can not be reached \(Connection refused\)\.$
-both_refuse("the X display "":[0-9]+"" can not be reached");
+//$ error ^imshow: Can not open the image window: no display is reachable \(DISPLAY or WAYLAND_DISPLAY\)\.$
+both_refuse("^[a-z]+: Can not open the image window: no display is reachable \(DISPLAY or WAYLAND_DISPLAY\)\.$");
 
 //## stale_wayland_display_qt_does_not_use
 // Qt 5 takes Wayland only when asked to or in a Wayland session: without
