@@ -138,9 +138,9 @@ TALMO_GATEWAY(sci_talmo_imshow_window) {
             !GetString(env, in[1], fname, 2, &title))
             return STATUS_ERROR;
         scilab_getBoolean(env, in[2], &wait);
-        if (!DisplayReachable()) {
-            Scierror(999, "%s: Can not open the image window: no display is reachable (DISPLAY or WAYLAND_DISPLAY).\n",
-                     fname);
+        std::string why;
+        if (!DisplayReachable(&why)) {
+            Scierror(999, "%s: Can not open the image window: %s.\n", fname, why.c_str());
             return STATUS_ERROR;
         }
         const cv::Mat pixels = ToMat(im);

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "text/utf8.hpp"
@@ -170,8 +172,51 @@ State *GetHandle(scilabVar var, const char *fname, int pos) {
     return &h->state();
 }
 
+// ---- What is still open at exit.  Scilab 6.1 deletes the variables of every
+// scope as its engine stops, before the process exits: a state then goes with
+// its last value, and a writer finishes its file.  A state that outlives that
+// (a value Scilab never deletes) is closed by the library at exit, before the
+// statics of OpenCV and FFmpeg that the closing needs are destroyed: the
+// handler runs before every static made before it was registered, and it is
+// registered again when each kind of state is first made, after what making
+// it needed.  The library itself stays mapped (linked -z nodelete), so values
+// left after ulink keep their code.
+using ExitCloser = void (*)(void *state);
+void CloseAtExit(const std::shared_ptr<void> &state, ExitCloser close, bool first_of_its_kind);
+
+namespace exit_closing {
+template <typename S, typename = void>
+struct Writes : std::false_type {};
+template <typename S>
+struct Writes<S, std::void_t<decltype(std::declval<S &>().writer->close())>> : std::true_type {};
+template <typename S, typename = void>
+struct Reads : std::false_type {};
+template <typename S>
+struct Reads<S, std::void_t<decltype(std::declval<S &>().reader.reset())>> : std::true_type {};
+
+// A writer's stream finishes its file (its own close()); a reader's stops its
+// threads.  The other states hold memory only.
+template <typename State>
+void Close(void *p) {
+    State &s = *static_cast<State *>(p);
+    if constexpr (Writes<State>::value) {
+        try {
+            if (s.writer) s.writer->close();
+        } catch (...) {
+            // at exit there is nobody to tell
+        }
+    }
+    if constexpr (Reads<State>::value) s.reader.reset();
+}
+}  // namespace exit_closing
+
 template <typename State>
 scilabVar NewHandle(std::shared_ptr<State> state) {
+    if constexpr (exit_closing::Writes<State>::value || exit_closing::Reads<State>::value) {
+        static bool first = true;
+        CloseAtExit(state, &exit_closing::Close<State>, first);
+        first = false;
+    }
     return reinterpret_cast<scilabVar>(static_cast<types::InternalType *>(new Handle<State>(std::move(state))));
 }
 

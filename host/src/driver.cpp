@@ -73,8 +73,7 @@ void finish_item(size_t off) {
 }
 
 size_t reserve_or_throw(uint64_t need) {
-    ensure_stack();
-    if (need > g_capacity - g_next) driver_fail("the stack is too small for the arguments");
+    if (!ensure_stack() || need > g_capacity - g_next) driver_fail("the stack is too small for the arguments");
     size_t off = g_next;
     g_next += static_cast<size_t>(need);
     return off;
@@ -164,8 +163,7 @@ void push_strings(int m, int n, const std::string_view *s) {
     uint64_t bytes = 4 * (5 + mn);
     for (uint64_t i = 0; i < mn; ++i) bytes += s[i].size() + 1;
     if (mn > INT_MAX || bytes > uint64_t(INT_MAX)) driver_fail("string matrix too large");
-    ensure_stack();
-    if (doubles_for_bytes(bytes) > g_capacity - g_next) driver_fail("the stack is too small for the arguments");
+    if (!ensure_stack() || doubles_for_bytes(bytes) > g_capacity - g_next) driver_fail("the stack is too small for the arguments");
     size_t off;
     place_strings(m, n, s, off);
     finish_item(off);

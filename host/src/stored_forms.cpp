@@ -22,6 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 HostComBlock com_;
 HostVstkBlock vstk_;
 HostIntersciBlock intersci_;
@@ -60,17 +63,54 @@ size_t default_capacity_bytes() {
     return size_t(1) << 30;
 }
 
-void ensure_stack() {
-    if (stack_.Stk) return;
-    if (!g_capacity) {
-        size_t bytes = std::min<size_t>(default_capacity_bytes(), size_t(INT_MAX) - 7);
-        g_capacity = bytes / sizeof(double);
+// Bytes of address space the process may still map: what the tighter of
+// RLIMIT_AS and RLIMIT_DATA leaves beyond what is mapped now (VmSize, which
+// counts at least what either limit counts).  SIZE_MAX when neither is set.
+static size_t address_space_room() {
+    size_t limit = SIZE_MAX;
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit r{};
+        if (getrlimit(resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY)
+            limit = std::min<size_t>(limit, static_cast<size_t>(r.rlim_cur));
     }
-    stack_.Stk = static_cast<double *>(std::malloc(g_capacity * sizeof(double)));
+    if (limit == SIZE_MAX) return SIZE_MAX;
+    unsigned long pages = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    const size_t mapped = static_cast<size_t>(pages) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return mapped < limit ? limit - mapped : 0;
+}
+
+bool ensure_stack() {
+    if (stack_.Stk) return true;
+    size_t bytes;
+    if (g_capacity) {
+        bytes = g_capacity * sizeof(double);  // set_stack_size's, or the last one taken
+    } else {
+        bytes = std::min<size_t>(default_capacity_bytes(), size_t(INT_MAX) - 7);
+        // The stack is only address space (pages are taken as used), but under
+        // a limit of address space it would take what the session and OpenCV
+        // need (their threads' stacks among it): then it is at most a quarter
+        // of what is left, whatever TALMO_STACK_BYTES asks, and calls that
+        // need more get the host's "stack size exceeded".
+        bytes = std::min(bytes, std::max<size_t>(address_space_room() / 4, 1 << 20));
+    }
+    // The stack never moves during a call (handlers hold pointers into it), so
+    // it is taken whole here; a size the system refuses is halved until one is
+    // granted, and none granted leaves the stack absent: every placement then
+    // fails with the host's error instead of ending the process.
+    for (;; bytes /= 2) {
+        stack_.Stk = static_cast<double *>(std::malloc(bytes));
+        if (stack_.Stk || bytes < 8192) break;
+    }
     if (!stack_.Stk) {
-        std::fprintf(stderr, "host: cannot allocate a stack of %zu bytes\n", g_capacity * sizeof(double));
-        std::abort();
+        if (!g_capacity) g_capacity = std::min<size_t>(default_capacity_bytes(), size_t(INT_MAX) - 7) / sizeof(double);
+        return false;
     }
+    g_capacity = bytes / sizeof(double);
+    return true;
 }
 
 // The stack goes with the library that holds it: the Scilab 6 build has the
@@ -89,8 +129,7 @@ size_t strings_header_words(int mn) { return 5 + size_t(mn); }
 
 // Room for `need` doubles at the end of the stack, or the host's own error.
 bool reserve(uint64_t need, size_t &off) {
-    ensure_stack();
-    if (need > g_capacity - g_next) {
+    if (!ensure_stack() || need > g_capacity - g_next) {
         Scierror(17, "%s: stack size exceeded (Use stacksize function to increase it).\n", fname_or_host());
         return false;
     }

@@ -50,7 +50,8 @@ extern bool g_probe;                       // the runner only records the name
 extern void (*g_sink)(const char *);       // printed text as it comes
 
 size_t default_capacity_bytes();
-void ensure_stack();
+// Takes the stack when there is none; false when the system granted none.
+bool ensure_stack();
 int *words(size_t off);
 const char *fname_or_host();
 

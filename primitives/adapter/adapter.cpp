@@ -639,7 +639,7 @@ int talmo_call(char *fname, void *api) {
     } catch (const AdapterError &e) {
         Scierror(999, "%s: %s.\n", fname, e.what());
     } catch (const host::StackFull &e) {
-        Scierror(17, "%s: %s (set TALMO_STACK_BYTES to a larger size in bytes).\n", fname, e.what());
+        Scierror(17, "%s: %s (stack size exceeded; set TALMO_STACK_BYTES to a larger size in bytes).\n", fname, e.what());
     } catch (const std::bad_alloc &) {
         Scierror(999, "%s: No more memory.\n", fname);
     } catch (const std::exception &e) {

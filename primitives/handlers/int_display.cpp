@@ -1,6 +1,7 @@
 // talmotest: shows an image argument in the "Image view" window.
 
 #include <cstdlib>
+#include <string>
 
 #include <opencv2/highgui.hpp>
 
@@ -18,9 +19,9 @@ extern "C" int int_test(char *fname) {
             sciprint("NULL image\r\n");
             return 0;
         }
-        if (!DisplayReachable()) {
-            Scierror(999, "%s: Can not open the image window: no display is reachable (DISPLAY or WAYLAND_DISPLAY).\r\n",
-                     fname);
+        std::string why;
+        if (!DisplayReachable(&why)) {
+            Scierror(999, "%s: Can not open the image window: %s.\r\n", fname, why.c_str());
             return -1;
         }
         cv::namedWindow("Image view", cv::WINDOW_AUTOSIZE);

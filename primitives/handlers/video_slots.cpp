@@ -1,6 +1,7 @@
 // The video slot table and the operations every video primitive performs on it.
 #include "video_slots.h"
 
+#include <cstdlib>
 #include <cstring>
 
 VideoSlot VideoSlots[MAX_VIDEO_SLOTS];
@@ -19,7 +20,15 @@ int CheckVideoSlotNumber(const char *fname, int n) {
 
 int VideoSlotIsOpen(int index) { return VideoSlots[index].handle != nullptr; }
 
+static void ReleaseVideoSlotsAtExit();
+
 void StoreVideoFileName(int index, const char *path) {
+    // Called as a stream opens: the streams still open at exit are closed
+    // before the statics of OpenCV and FFmpeg that this first opening made go
+    // (a handler runs before what was registered ahead of it), not after them
+    // as a library destructor would, the library being kept mapped.
+    static const bool at_exit = std::atexit(ReleaseVideoSlotsAtExit) == 0;
+    (void)at_exit;
     char *name = VideoSlots[index].fileName;
     std::strncpy(name, path, TALMO_PATH_MAX - 1);
     name[TALMO_PATH_MAX - 1] = 0;
@@ -55,6 +64,7 @@ void ReleaseVideoSlot(int index) {
 __attribute__((destructor)) static void ReleaseVideoSlotsAtUnload() {
     for (int i = 0; i < MAX_VIDEO_SLOTS; ++i) ReleaseVideoSlot(i);
 }
+static void ReleaseVideoSlotsAtExit() { ReleaseVideoSlotsAtUnload(); }
 
 void ClearVideoSlot(int index) {
     // Zeroing an open slot would lose its stream (a writer's file never finished),
