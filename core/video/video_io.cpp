@@ -1,5 +1,7 @@
 #include "video/video_io.hpp"
 
+#include "files/finish_on_signal.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -422,6 +424,7 @@ void FrameWriter::ReleaseFile() {
 // finished, removed; this and every later write say so.
 void FrameWriter::Fail(const std::string &what) {
     failure_ = what;
+    finish_.reset();
     try {
         writer_.release();
     } catch (...) {
@@ -432,6 +435,7 @@ void FrameWriter::Fail(const std::string &what) {
 }
 
 void FrameWriter::write(const cv::Mat &frame) {
+    std::lock_guard<std::recursive_mutex> hold(FinishingLock());
     if (closed_) throw Failure("The writer of " + path_ + " is closed.");
     if (!failure_.empty()) throw Failure(failure_);
     if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3))
@@ -464,6 +468,7 @@ void FrameWriter::write(const cv::Mat &frame) {
         size_ = frame.size();
         colour_ = colour;
         begun_ = true;
+        finish_.reset(new FinishOnSignal([this] { close(); }));
     }
     // OpenCV drops a frame of another size or kind without a word: check first.
     if (frame.size() != size_)
@@ -488,8 +493,10 @@ void FrameWriter::write(const cv::Mat &frame) {
 }
 
 void FrameWriter::close() {
+    std::lock_guard<std::recursive_mutex> hold(FinishingLock());
     if (closed_) return;
     closed_ = true;
+    finish_.reset();
     widened_.release();
     if (!failure_.empty() || !writer_.isOpened()) {   // told already, or no file made
         writer_.release();

@@ -32,6 +32,8 @@
 
 namespace talmo {
 
+class FinishOnSignal;
+
 struct VideoFacts {
     std::string path;        // as given
     int width = 0, height = 0;
@@ -192,6 +194,7 @@ private:
     bool file_created_ = false;
     std::string failure_;     // the first failure of writing, repeated by later writes
     cv::Mat widened_;
+    std::unique_ptr<FinishOnSignal> finish_;   // while the file is open: finished on SIGTERM
 
     FrameWriter(const std::string &path, const Codec &codec, double frame_rate);
     void Fail(const std::string &what);

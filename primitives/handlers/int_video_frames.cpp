@@ -34,6 +34,7 @@ enum class WriteRefusal { kNone, kKind, kRemoved, kDisk, kFailedBefore };
 // A write the disk refused ends the stream: the writer is released and its file,
 // which can not be finished, removed, so that nothing looks like a whole file.
 WriteRefusal WriteFrame(VideoWriterStream &stream, IplImage *image, int *error) {
+    std::lock_guard<std::recursive_mutex> hold(talmo::FinishingLock());
     if (image->nChannels != 3) return WriteRefusal::kKind;
     if (stream.failed) return WriteRefusal::kFailedBefore;
     if (talmo::OutputFileRemoved(stream.watch_fd)) {

@@ -235,6 +235,8 @@ extern "C" int int_avifile(char *fname) {
             Scierror(999, "%s: Can not create video file %s.\r\n", fname, path.c_str());
             return -1;
         }
+        VideoWriterStream *open = stream.get();
+        stream->finish = std::make_unique<talmo::FinishOnSignal>([open] { open->writer.release(); });
         OccupySlot(index, VIDEO_WRITER, stream.release(), path.c_str());
         VideoSlots[index].width = width;
         VideoSlots[index].height = height;
@@ -246,6 +248,7 @@ extern "C" int int_avifile(char *fname) {
 // wrong, after the file was removed (a failure addframe reported is not
 // reported again).
 std::string CloseWriterSlot(int index) {
+    std::lock_guard<std::recursive_mutex> hold(talmo::FinishingLock());
     VideoWriterStream *stream = SlotWriter(index);
     std::string why;
     if (stream && !stream->failed) {

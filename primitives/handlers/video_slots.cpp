@@ -35,6 +35,7 @@ void StoreVideoFileName(int index, const char *path) {
 }
 
 void ReleaseVideoSlot(int index) {
+    std::lock_guard<std::recursive_mutex> hold(talmo::FinishingLock());   // not beside a SIGTERM's finish
     VideoSlot &slot = VideoSlots[index];
     if (!slot.handle) return;
     // Closing must always free the slot, even if the dependency throws while

@@ -38,8 +38,13 @@ TALMO_EXTERN_C int *FetchVideoInts(int pos, int rows, int cols);
 #ifdef __cplusplus
 #include <unistd.h>
 
+#include <memory>
+#include <mutex>
+
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
+
+#include "files/finish_on_signal.h"
 
 // What a capture slot's handle points to: the capture and the last frame read,
 // which belongs to the slot until the next read or the close.
@@ -50,14 +55,20 @@ struct VideoCaptureStream {
 
 // What a writer slot's handle points to.  The writer's write() reports nothing,
 // so the slot keeps what is needed to tell a refused frame (see addframe).
+// Writes and closes hold talmo::FinishingLock(): a SIGTERM finishes the file
+// (finish, set once it is open) on a thread of its own.
 struct VideoWriterStream {
     cv::VideoWriter writer;
     int watch_fd = -1;    // our own descriptor on the output file, to see it removed
     bool failed = false;  // the output has seen a write error; later frames are lost too
+    std::unique_ptr<talmo::FinishOnSignal> finish;
     VideoWriterStream() = default;
     VideoWriterStream(const VideoWriterStream &) = delete;
     VideoWriterStream &operator=(const VideoWriterStream &) = delete;
     ~VideoWriterStream() {
+        std::lock_guard<std::recursive_mutex> hold(talmo::FinishingLock());
+        finish.reset();
+        writer.release();
         if (watch_fd >= 0) ::close(watch_fd);
     }
 };
