@@ -8,8 +8,9 @@
 //
 // The build directory is build/ beside this folder; the environment variable
 // TALMO_BUILD_DIR names another one.  TALMO_STACK_BYTES (read once, at the first
-// call) sizes the library's own argument stack: 1 GiB by default, at most 2 GiB;
-// pages are taken from the system only as used.
+// call) sizes the library's own argument stack: 1 GiB by default, at most 2 GiB,
+// and under an address-space limit (ulimit -v) at most a quarter of what the
+// limit leaves; pages are taken from the system only as used.
 
 talmo_build = getenv("TALMO_BUILD_DIR", "");
 if talmo_build == "" then
