@@ -9,6 +9,7 @@
 #include "handlers.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
+#include "video/file_capture.h"
 
 namespace {
 
@@ -31,8 +32,10 @@ extern "C" int int_aviinfo(char *fname) {
         const std::string path = file;  // may throw: inside the guard
         // The call's own capture, closed by its destructor on every way out; a slot
         // open on the same file is not moved.
-        cv::VideoCapture capture(path, cv::CAP_FFMPEG);
-        if (!capture.isOpened()) {
+        // A file only (a FIFO, a device or a folder refused before any open;
+        // no name reaches a network protocol or a pipe).
+        cv::VideoCapture capture;
+        if (!talmo::OpenFileCapture(capture, path) || !capture.isOpened()) {
             Scierror(999, "%s: Can not open video file %s. Maybe the codec of the video can not be handled.\r\n",
                      fname, path.c_str());
             return -1;

@@ -15,6 +15,7 @@
 #include "handlers.h"
 #include "talmo_guard.h"
 #include "video_slots.h"
+#include "video/file_capture.h"
 #include "video/writer_limits.h"
 
 namespace {
@@ -124,8 +125,9 @@ extern "C" int int_aviopen(char *fname) {
     return TalmoGuarded(fname, [&]() -> int {
         const std::string path = file;  // may throw: inside the guard
         auto stream = std::make_unique<VideoCaptureStream>();
-        stream->capture.open(path, cv::CAP_FFMPEG);
-        if (!stream->capture.isOpened()) {
+        // A file only (a FIFO, a device or a folder refused before any open;
+        // no name reaches a network protocol or a pipe).
+        if (!talmo::OpenFileCapture(stream->capture, path) || !stream->capture.isOpened()) {
             Scierror(999,
                      "%s: Can not open video file %s. \nMaybe the codec of the video can not be handled or the "
                      "file does not exist.\r\n",

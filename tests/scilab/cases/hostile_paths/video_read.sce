@@ -1,0 +1,73 @@
+// Names that are not video files must not block, connect or read a pipe:
+// VideoReader, aviopen and aviinfo refuse FIFOs, devices and folders before
+// any open, and give FFmpeg a file's name only through its file protocol.
+
+// The error of a call, or "" when it succeeded.
+function msg = error_of(code)
+    msg = "";
+    if execstr(code, "errcatch") <> 0 then
+        msg = strcat(lasterror(), " ");
+    end
+endfunction
+
+function expect_error(code, pattern)
+    msg = error_of(code);
+    if msg == "" | grep(msg, "/" + strsubst(pattern, "/", "\/") + "/", "r") == [] then
+        error(msprintf("%s: expected an error matching %s, got ""%s""", code, pattern, msg));
+    end
+endfunction
+
+//## not_files_refused_at_once
+// A FIFO named like a video blocked every reader until a writer came; a device
+// gives endless bytes; a folder is no file either.  Each is refused by kind.
+//$ setup mkfifo fifo.avi && mkdir folder.avi && ln -s /dev/zero zero.avi
+//$ ok
+kinds = ["fifo.avi", "a FIFO"; "zero.avi", "a device"; "folder.avi", "a folder"];
+for i = 1:size(kinds, 1)
+    f = kinds(i, 1);
+    tail = """" + f + """ is " + kinds(i, 2) + ", not a file: only regular files are read\.$";
+    expect_error("VideoReader(""" + f + """)", "^VideoReader: Can not open video file " + f + ": " + tail);
+    expect_error("aviopen(""" + f + """)", "^aviopen: Can not open video file " + f + ": " + tail);
+    expect_error("aviinfo(""" + f + """)", "^aviinfo: Can not open video file " + f + ": " + tail);
+end
+// Nothing was left open by the refusals.
+assert_checkequal(avilistopened(), []);
+
+//## urls_reach_no_network_without_the_option
+// A silent server that logs every connection: no reader may connect to it.
+//$ setup python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
+//$ error ^VideoReader: Can not open video file http://127\.0\.0\.1:[0-9]+/clip\.avi: no such file; a URL is read only when asked for, with VideoReader\(url, "AllowStreams", %t\)\.$
+//$ check test ! -s connections.txt
+port = mgetl("port.txt");
+tcp = "tcp://127.0.0.1:" + port;
+expect_error("VideoReader(""" + tcp + """)", "^VideoReader: Can not open video file " + tcp + ": no such file; a URL is read only when asked for");
+// The primitives read files only: a URL is a missing file to them.
+expect_error("aviopen(""" + tcp + """)", "^aviopen: Can not open video file " + tcp + "\. ");
+expect_error("aviinfo(""" + tcp + """)", "^aviinfo: Can not open video file " + tcp + "\. ");
+VideoReader("http://127.0.0.1:" + port + "/clip.avi");
+
+//## stream_with_the_option_times_out
+// Asked for, a stream is read, but a server that never answers gives the
+// timeout's error, not a hang.
+//$ setup python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
+//$ error ^VideoReader: Can not open the stream tcp://127\.0\.0\.1:[0-9]+: no answer within 1 s \(the Timeout\)\.$
+//$ check test -s connections.txt
+port = mgetl("port.txt");
+VideoReader("tcp://127.0.0.1:" + port, "AllowStreams", %t, "Timeout", 1);
+
+//## protocol_names_are_files
+// "pipe:0" would read Scilab's standard input, "tcp:..." connect: as names
+// they are files.  A clip under such names is read as the clip; a missing one
+// is a missing file.
+//$ setup ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10 -frames:v 12 -c:v mpeg4 -vtag XVID clip.avi && cp clip.avi pipe:0 && cp clip.avi tcp:x
+//$ ok
+v = VideoReader("pipe:0");
+assert_checkequal(v.NumFrames, 12);
+assert_checkequal(size(readFrame(v)), [48 64 3]);
+closeVideo(v);
+assert_checkequal(aviinfo("tcp:x").NumFrames, 12);
+n = aviopen("pipe:0");
+assert_checkequal(size(avireadframe(n)), [48 64 3]);
+aviclose(n);
+expect_error("VideoReader(""pipe:1"")", "^VideoReader: Can not open video file pipe:1\.$");
+expect_error("aviopen(""pipe:1"")", "^aviopen: Can not open video file pipe:1\. ");
