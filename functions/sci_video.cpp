@@ -274,8 +274,8 @@ TALMO_GATEWAY(sci_readFrame) {
         if (nin == 2) r.seek(static_cast<long>(k) - 1);
         if (!r.has_frame()) {
             if (r.ended_short())
-                Scierror(999, "%s: No frame left in %s: the file ended after %ld frames of the %ld its header claims (it is truncated or damaged).\n",
-                         fname, s->facts.path.c_str(), r.position(), s->facts.frames);
+                Scierror(999, "%s: No frame left in %s: the file ended after %ld frame%s of the %ld its header claims (it is truncated or damaged).\n",
+                         fname, s->facts.path.c_str(), r.position(), r.position() == 1 ? "" : "s", s->facts.frames);
             else
                 Scierror(999, "%s: No frame left in %s: all %ld frames have been read (test hasFrame before reading).\n",
                          fname, s->facts.path.c_str(), r.position());

@@ -8,6 +8,7 @@
 // in builds without the reader's family.
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -108,10 +109,30 @@ inline bool OpenSourceCapture(cv::VideoCapture &capture, const CaptureSource &so
                         {cv::CAP_PROP_OPEN_TIMEOUT_MSEC, timeout_ms, cv::CAP_PROP_READ_TIMEOUT_MSEC, timeout_ms});
 }
 
+// What errno says of a failure that OpenCV reports as a plain false: the
+// system's refusals by their own words ("" for any other errno).
+inline std::string SystemRefusal(int e) {
+    switch (e) {
+    case EAGAIN:
+        return "the system refused a new thread (" + std::string(std::strerror(e)) +
+               ": the process limit, ulimit -u, or no memory for its stack)";
+    case ENOMEM: return "no more memory (" + std::string(std::strerror(e)) + ")";
+    case EMFILE:
+    case ENFILE: return "no more file descriptors (" + std::string(std::strerror(e)) + "; see ulimit -n)";
+    default: return "";
+    }
+}
+
 // A capture of a regular file.  False when OpenCV could not open it; throws
 // std::runtime_error for a name that is not a regular file.
-inline bool OpenFileCapture(cv::VideoCapture &capture, const std::string &path) {
-    return OpenSourceCapture(capture, SourceOf(path, false), 0);
+// *refusal gets the system's refusal that made it fail, if any.
+inline bool OpenFileCapture(cv::VideoCapture &capture, const std::string &path, std::string *refusal = nullptr) {
+    const CaptureSource source = SourceOf(path, false);
+    errno = 0;
+    const bool opened = OpenSourceCapture(capture, source, 0);
+    const int e = errno;
+    if (!opened && refusal) *refusal = SystemRefusal(e);
+    return opened;
 }
 
 }  // namespace talmo

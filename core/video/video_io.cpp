@@ -20,6 +20,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <system_error>
@@ -141,8 +142,8 @@ VideoFacts ProbeVideo(const std::string &path, const ReadOptions &options) {
     f.frame_rate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     f.codec = CodecName(stream->codecpar);
     if (!avcodec_find_decoder(stream->codecpar->codec_id))
-        throw Failure("Can not decode video file " + path + ": this FFmpeg has no decoder for its codec " + f.codec +
-                      " (" + avcodec_get_name(stream->codecpar->codec_id) + ").");
+        throw Failure("Can not decode video file " + path + ": its codec " + f.codec +
+                      " is not one that this FFmpeg decodes.");
     if (stream->nb_frames > 0) {
         f.frames = static_cast<long>(stream->nb_frames);
     } else if (source.stream) {
@@ -169,17 +170,6 @@ VideoFacts ProbeVideo(const std::string &path, const ReadOptions &options) {
 }
 
 namespace {
-
-// What errno says of a failure that OpenCV reports as a plain false.
-std::string SystemReason(int e) {
-    switch (e) {
-    case EAGAIN: return "the system refused a new thread (" + std::string(std::strerror(e)) + "; see ulimit -u)";
-    case ENOMEM: return "no more memory (" + std::string(std::strerror(e)) + ")";
-    case EMFILE:
-    case ENFILE: return "no more file descriptors (" + std::string(std::strerror(e)) + "; see ulimit -n)";
-    default: return "";
-    }
-}
 
 }  // namespace
 
@@ -210,12 +200,13 @@ constexpr long kAhead = kConverters + 1;
 
 FrameReader::FrameReader(const std::string &path, Converter convert, const ReadOptions &options)
     : facts_(ProbeVideo(path, options)), convert_(std::move(convert)), options_(options) {
-    errno = 0;
+    const CaptureSource source = SourceOf(path, options.streams);
     const int ms = static_cast<int>(std::min(options.timeout * 1000, double(INT_MAX)));
-    const bool opened = OpenSourceCapture(capture_, SourceOf(path, options.streams), ms);
+    errno = 0;
+    const bool opened = OpenSourceCapture(capture_, source, ms);
     const int e = errno;
     if (!opened) {
-        const std::string reason = SystemReason(e);
+        const std::string reason = SystemRefusal(e);
         if (!reason.empty())
             throw Failure("Can not open video file " + path + ": " + reason + ".");
         throw Failure("Can not open video file " + path + ". Maybe its codec can not be handled.");
@@ -236,8 +227,9 @@ void FrameReader::start_threads() {
     } catch (const std::system_error &e) {
         stop_threads();
         capture_.release();
-        throw Failure("Can not start the threads of the reader of " + facts_.path + ": the system refused a new thread (" +
-                      e.code().message() + "; see ulimit -u).");
+        throw Failure("Can not start the threads of the reader of " + facts_.path +
+                      ": the system refused a new thread (" + e.code().message() +
+                      ": the process limit, ulimit -u, or no memory for its stack).");
     } catch (...) {
         stop_threads();
         capture_.release();
@@ -275,11 +267,11 @@ void FrameReader::decode_loop() {
             ok = capture_.read(s.frame) && !s.frame.empty();
             // OpenCV reports a failed allocation inside FFmpeg as no frame:
             // errno tells it from the end of the file.
-            if (!ok && errno == ENOMEM) s.error = SystemReason(ENOMEM);
+            if (!ok && errno == ENOMEM) s.error = SystemRefusal(ENOMEM);
         } catch (const cv::Exception &e) {
             s.error = e.err.empty() ? e.what() : e.err;
         } catch (const std::bad_alloc &) {
-            s.error = SystemReason(ENOMEM);
+            s.error = SystemRefusal(ENOMEM);
         } catch (const std::exception &e) {
             s.error = e.what();
         }
@@ -363,7 +355,7 @@ std::string FrameReader::end_text() const {
     if (!s.error.empty())
         return "Can not decode frame " + std::to_string(position_ + 1) + " of " + facts_.path + ": " + s.error + ".";
     if (facts_.frames_known && position_ < facts_.frames)
-        return "No frame left in " + facts_.path + ": the file ended after " + k + " frames of the " +
+        return "No frame left in " + facts_.path + ": the file ended after " + k + (position_ == 1 ? " frame" : " frames") + " of the " +
                std::to_string(facts_.frames) + " its header claims (it is truncated or damaged).";
     return "No frame left in " + facts_.path + ": all " + k + " frames have been read (use hasFrame).";
 }

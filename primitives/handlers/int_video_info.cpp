@@ -35,7 +35,12 @@ extern "C" int int_aviinfo(char *fname) {
         // A file only (a FIFO, a device or a folder refused before any open;
         // no name reaches a network protocol or a pipe).
         cv::VideoCapture capture;
-        if (!talmo::OpenFileCapture(capture, path) || !capture.isOpened()) {
+        std::string refusal;
+        if (!talmo::OpenFileCapture(capture, path, &refusal) || !capture.isOpened()) {
+            if (!refusal.empty()) {
+                Scierror(999, "%s: Can not open video file %s: %s.\r\n", fname, path.c_str(), refusal.c_str());
+                return -1;
+            }
             Scierror(999, "%s: Can not open video file %s. Maybe the codec of the video can not be handled.\r\n",
                      fname, path.c_str());
             return -1;

@@ -127,7 +127,12 @@ extern "C" int int_aviopen(char *fname) {
         auto stream = std::make_unique<VideoCaptureStream>();
         // A file only (a FIFO, a device or a folder refused before any open;
         // no name reaches a network protocol or a pipe).
-        if (!talmo::OpenFileCapture(stream->capture, path) || !stream->capture.isOpened()) {
+        std::string refusal;
+        if (!talmo::OpenFileCapture(stream->capture, path, &refusal) || !stream->capture.isOpened()) {
+            if (!refusal.empty()) {
+                Scierror(999, "%s: Can not open video file %s: %s.\r\n", fname, path.c_str(), refusal.c_str());
+                return -1;
+            }
             Scierror(999,
                      "%s: Can not open video file %s. \nMaybe the codec of the video can not be handled or the "
                      "file does not exist.\r\n",
