@@ -36,7 +36,10 @@ extern "C" int int_aviinfo(char *fname) {
         // no name reaches a network protocol or a pipe).
         cv::VideoCapture capture;
         std::string refusal;
-        if (!talmo::OpenFileCapture(capture, path, &refusal) || !capture.isOpened()) {
+        // A folder keeps the open message (it blocks nothing); a FIFO or a
+        // device gets its own before any open.
+        const bool folder = talmo::KindOfPath(path) == talmo::PathKind::kDirectory;
+        if (folder || !talmo::OpenFileCapture(capture, path, &refusal) || !capture.isOpened()) {
             if (!refusal.empty()) {
                 Scierror(999, "%s: Can not open video file %s: %s.\r\n", fname, path.c_str(), refusal.c_str());
                 return -1;

@@ -128,7 +128,10 @@ extern "C" int int_aviopen(char *fname) {
         // A file only (a FIFO, a device or a folder refused before any open;
         // no name reaches a network protocol or a pipe).
         std::string refusal;
-        if (!talmo::OpenFileCapture(stream->capture, path, &refusal) || !stream->capture.isOpened()) {
+        // A folder keeps the open message (it blocks nothing); a FIFO or a
+        // device gets its own before any open.
+        const bool folder = talmo::KindOfPath(path) == talmo::PathKind::kDirectory;
+        if (folder || !talmo::OpenFileCapture(stream->capture, path, &refusal) || !stream->capture.isOpened()) {
             if (!refusal.empty()) {
                 Scierror(999, "%s: Can not open video file %s: %s.\r\n", fname, path.c_str(), refusal.c_str());
                 return -1;

@@ -19,7 +19,8 @@ endfunction
 
 //## not_files_refused_at_once
 // A FIFO named like a video blocked every reader until a writer came; a device
-// gives endless bytes; a folder is no file either.  Each is refused by kind.
+// gives endless bytes; a folder is no file either.  Each is refused by kind
+// before any open (by the primitives, a folder with their open message).
 //$ setup mkfifo fifo.avi && mkdir folder.avi && ln -s /dev/zero zero.avi
 //$ ok
 kinds = ["fifo.avi", "a FIFO"; "zero.avi", "a device"; "folder.avi", "a folder"];
@@ -27,8 +28,14 @@ for i = 1:size(kinds, 1)
     f = kinds(i, 1);
     tail = """" + f + """ is " + kinds(i, 2) + ", not a file: only regular files are read\.$";
     expect_error("VideoReader(""" + f + """)", "^VideoReader: Can not open video file " + f + ": " + tail);
-    expect_error("aviopen(""" + f + """)", "^aviopen: Can not open video file " + f + ": " + tail);
-    expect_error("aviinfo(""" + f + """)", "^aviinfo: Can not open video file " + f + ": " + tail);
+    if f == "folder.avi" then
+        // The primitives keep their open message for a folder, which blocks nothing.
+        expect_error("aviopen(""" + f + """)", "^aviopen: Can not open video file " + f + "\.  Maybe the codec of the video can not be handled or the file does not exist\.$");
+        expect_error("aviinfo(""" + f + """)", "^aviinfo: Can not open video file " + f + "\. Maybe the codec of the video can not be handled\.$");
+    else
+        expect_error("aviopen(""" + f + """)", "^aviopen: Can not open video file " + f + ": " + tail);
+        expect_error("aviinfo(""" + f + """)", "^aviinfo: Can not open video file " + f + ": " + tail);
+    end
 end
 // Nothing was left open by the refusals.
 assert_checkequal(avilistopened(), []);
@@ -71,3 +78,12 @@ assert_checkequal(size(avireadframe(n)), [48 64 3]);
 aviclose(n);
 expect_error("VideoReader(""pipe:1"")", "^VideoReader: Can not open video file pipe:1\.$");
 expect_error("aviopen(""pipe:1"")", "^aviopen: Can not open video file pipe:1\. ");
+
+//## ctrl_c_stops_a_stream_that_waits
+// A stream given a long timeout still stops at Ctrl-C (SIGINT, as the
+// terminal sends it), with the interruption's error.
+//$ setup python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
+//$ wrap (sleep 3; kill -INT $$) & exec "$@"
+//$ error ^VideoReader: Can not (open|read the streams of) the stream tcp://127\.0\.0\.1:[0-9]+: interrupted\.$
+port = mgetl("port.txt");
+VideoReader("tcp://127.0.0.1:" + port, "AllowStreams", %t, "Timeout", 60);
