@@ -80,10 +80,14 @@ expect_error("VideoReader(""pipe:1"")", "^VideoReader: Can not open video file p
 expect_error("aviopen(""pipe:1"")", "^aviopen: Can not open video file pipe:1\. ");
 
 //## ctrl_c_stops_a_stream_that_waits
-// A stream given a long timeout still stops at Ctrl-C (SIGINT, as the
-// terminal sends it), with the interruption's error.
+// A stream given a long timeout still stops at Ctrl-C: once Scilab is
+// connected to the silent server, SIGINT goes to its process group, as a
+// terminal sends it, and the connection must close at once (not after the
+// 60 s timeout), Scilab still running.  Scilab then pauses for the user, whom a case does not
+// have: the wrap ends it after the connection is seen closed.
 //$ setup python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
-//$ wrap (sleep 3; kill -INT $$) & exec "$@"
-//$ error ^VideoReader: Can not (open|read the streams of) the stream tcp://127\.0\.0\.1:[0-9]+: interrupted\.$
+//$ wrap trap : INT; "$@" & s=$!; for i in $(seq 80); do [ -s connections.txt ] && break; sleep 0.1; done; b=$(pgrep -P $s); kill -INT -- -$$; open() { ss -Htn state established dst "127.0.0.1:$(cat port.txt)" | wc -l; }; for i in $(seq 30); do [ "$(open)" = 0 ] && break; sleep 0.1; done; open > open_after_ctrl_c.txt; kill -0 $b && echo alive > scilab_after_ctrl_c.txt; kill -KILL $b $s; wait; exit 0
+//$ ok
+//$ check test -s connections.txt && test "$(cat open_after_ctrl_c.txt)" = 0 && test -s scilab_after_ctrl_c.txt
 port = mgetl("port.txt");
 VideoReader("tcp://127.0.0.1:" + port, "AllowStreams", %t, "Timeout", 60);
