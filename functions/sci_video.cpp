@@ -198,7 +198,8 @@ TALMO_GATEWAY(sci_VideoReader) {
     bool ok = ForEachOption(env, in, nin, 1, fname, [&](const std::string &name, scilabVar v, int pos) {
         if (name == "allowstreams") {
             int b = 0;
-            if (!scilab_isBoolean(env, v) || scilab_getSize(env, v) != 1 || scilab_getBoolean(env, v, &b) != STATUS_OK) {
+            if (!scilab_isBoolean(env, v) || scilab_getSize(env, v) != 1 ||
+                scilab_getBoolean(env, v, &b) != STATUS_OK) {
                 Scierror(999, "%s: Wrong type for input argument #%d: A boolean (%%t or %%f) expected.\n", fname, pos);
                 return false;
             }
@@ -220,7 +221,8 @@ TALMO_GATEWAY(sci_VideoReader) {
     });
     if (!ok) return STATUS_ERROR;
     // A URL is never a file's name: without the option it reaches no network.
-    if (!options.streams && path.find("://") != std::string::npos && talmo::KindOfPath(path) == talmo::PathKind::kMissing) {
+    if (!options.streams && path.find("://") != std::string::npos &&
+        talmo::KindOfPath(path) == talmo::PathKind::kMissing) {
         Scierror(999,
                  "%s: Can not open video file %s: no such file; a URL is read only when asked for, with "
                  "VideoReader(url, \"AllowStreams\", %%t).\n",
@@ -274,10 +276,14 @@ TALMO_GATEWAY(sci_readFrame) {
         if (nin == 2) r.seek(static_cast<long>(k) - 1);
         if (!r.has_frame()) {
             if (r.ended_short())
-                Scierror(999, "%s: No frame left in %s: the file ended after %ld frame%s of the %ld its header claims (it is truncated or damaged).\n",
-                         fname, s->facts.path.c_str(), r.position(), r.position() == 1 ? "" : "s", s->facts.frames);
+                Scierror(999,
+                         "%s: No frame left in %s: the file ended after %ld frame%s of the %ld %s "
+                         "(it is truncated or damaged).\n",
+                         fname, s->facts.path.c_str(), r.position(), r.position() == 1 ? "" : "s", s->facts.frames,
+                         s->facts.frames_counted ? "its packets count" : "its header claims");
             else
-                Scierror(999, "%s: No frame left in %s: all %ld frames have been read (test hasFrame before reading).\n",
+                Scierror(999,
+                         "%s: No frame left in %s: all %ld frames have been read (test hasFrame before reading).\n",
                          fname, s->facts.path.c_str(), r.position());
             return STATUS_ERROR;
         }

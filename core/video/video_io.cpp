@@ -169,10 +169,6 @@ VideoFacts ProbeVideo(const std::string &path, const ReadOptions &options) {
     return f;
 }
 
-namespace {
-
-}  // namespace
-
 // ---------------------------------------------------------------- reading
 
 // A reader's threads are new ones each time, and glibc gives threads arenas of
@@ -269,7 +265,8 @@ void FrameReader::decode_loop() {
             // errno tells it from the end of the file.
             if (!ok && errno == ENOMEM) s.error = SystemRefusal(ENOMEM);
         } catch (const cv::Exception &e) {
-            s.error = e.err.empty() ? e.what() : e.err;
+            const std::string text = e.err.empty() ? e.what() : e.err;
+            s.error = e.code == cv::Error::StsNoMem ? "no more memory (" + text + ")" : text;
         } catch (const std::bad_alloc &) {
             s.error = SystemRefusal(ENOMEM);
         } catch (const std::exception &e) {
@@ -355,8 +352,10 @@ std::string FrameReader::end_text() const {
     if (!s.error.empty())
         return "Can not decode frame " + std::to_string(position_ + 1) + " of " + facts_.path + ": " + s.error + ".";
     if (facts_.frames_known && position_ < facts_.frames)
-        return "No frame left in " + facts_.path + ": the file ended after " + k + (position_ == 1 ? " frame" : " frames") + " of the " +
-               std::to_string(facts_.frames) + " its header claims (it is truncated or damaged).";
+        return "No frame left in " + facts_.path + ": the file ended after " + k +
+               (position_ == 1 ? " frame" : " frames") + " of the " + std::to_string(facts_.frames) +
+               (facts_.frames_counted ? " its packets count" : " its header claims") +
+               " (it is truncated or damaged).";
     return "No frame left in " + facts_.path + ": all " + k + " frames have been read (use hasFrame).";
 }
 

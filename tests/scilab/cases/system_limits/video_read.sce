@@ -60,7 +60,7 @@ closeVideo(v);
 //$ setup ffmpeg -v error -f lavfi -i color=c=red:s=12000x12000 -frames:v 3 -c:v mjpeg -q:v 31 huge.avi
 //$ wrap ulimit -v 4000000; exec "$@"
 //$ timeout 30
-//$ error ^(hasFrame|readFrame): Can not decode frame [1-3] of huge\.avi: no more memory \(Cannot allocate memory\)\.$
+//$ error ^(hasFrame|readFrame): Can not decode frame [1-3] of huge\.avi: no more memory \((Cannot allocate memory|Failed to allocate [0-9]+ bytes)\)\.$
 v = VideoReader("huge.avi");
 assert_checkequal(v.NumFrames, 3);
 k = 0;
