@@ -121,7 +121,8 @@ VideoFacts ProbeVideo(const std::string &path, const ReadOptions &options) {
         // refusals (descriptors, memory) by their own words.
         if (code == AVERROR(ENOENT) || code == AVERROR_INVALIDDATA)
             throw Failure("Can not open video file " + path + ".");
-        throw Failure("Can not open video file " + path + ": " + AvText(code) + ".");
+        const std::string refusal = SystemRefusal(AVUNERROR(code));
+        throw Failure("Can not open video file " + path + ": " + (refusal.empty() ? AvText(code) : refusal) + ".");
     }
     std::unique_ptr<AVFormatContext, FormatCloser> ctx(raw);
     watch.restart();

@@ -70,3 +70,37 @@ while hasFrame(v)
     k = k + 1;
 end
 error(msprintf("the reader ended after %d of the 3 frames without an error", k));
+
+//## descriptors_refused
+// Under a descriptor limit, readers are opened until the system refuses one a
+// descriptor: the refusal says so (it once said the codec could not be
+// handled), and closing readers makes room again.
+//$ setup ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10 -frames:v 10 -c:v rawvideo -pix_fmt bgr24 raw.avi
+//$ wrap ulimit -n 60; exec "$@"
+//$ ok
+readers = list();
+msg = "";
+while size(readers) < 200
+    if execstr("r = VideoReader(""raw.avi"")", "errcatch") <> 0 then
+        msg = strcat(lasterror(), " ");
+        break;
+    end
+    readers($ + 1) = r;
+end
+if grep(msg, "/^VideoReader: Can not open video file raw\.avi: no more file descriptors \(Too many open files; see ulimit -n\)\.$/", "r") == [] then
+    error("after " + string(size(readers)) + " readers: """ + msg + """");
+end
+msg = "";
+if execstr("n = aviopen(""raw.avi"")", "errcatch") <> 0 then
+    msg = strcat(lasterror(), " ");
+end
+if msg <> "" & msg <> "aviopen: Can not open video file raw.avi: no more file descriptors (Too many open files; see ulimit -n)." then
+    error("aviopen: """ + msg + """");
+end
+avicloseall();
+for i = 1:size(readers)
+    closeVideo(readers(i));
+end
+v = VideoReader("raw.avi");
+assert_checkequal(size(readFrame(v)), [48 64 3]);
+closeVideo(v);
