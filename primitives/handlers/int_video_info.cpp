@@ -68,7 +68,14 @@ extern "C" int int_aviinfo(char *fname) {
         if (!PutListNumber(pos, 5, capture.get(cv::CAP_PROP_FRAME_WIDTH))) return 0;
         if (!PutListNumber(pos, 6, capture.get(cv::CAP_PROP_FRAME_HEIGHT))) return 0;
         // The header's count may be wrong; counting by grabbing every frame is not.
+        errno = 0;
         while (capture.grab()) {
+        }
+        // OpenCV reports a failed allocation as no frame: a failure, not the end.
+        if (errno == ENOMEM) {
+            Scierror(999, "%s: Can not count the frames of video file %s: %s.\r\n", fname, path.c_str(),
+                     talmo::SystemRefusal(ENOMEM).c_str());
+            return -1;
         }
         if (!PutListNumber(pos, 7, capture.get(cv::CAP_PROP_POS_FRAMES))) return 0;
         const uint32_t code = FourccOf(capture.get(cv::CAP_PROP_FOURCC));
