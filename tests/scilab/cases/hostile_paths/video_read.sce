@@ -62,6 +62,26 @@ VideoReader("http://127.0.0.1:" + port + "/clip.avi");
 port = mgetl("port.txt");
 VideoReader("tcp://127.0.0.1:" + port, "AllowStreams", %t, "Timeout", 1);
 
+//## stream_read_when_asked
+// Asked for, a stream is read: a Matroska clip over HTTP, whose count the
+// container does not hold and the reader does not count (a stream may never
+// end): NumFrames is 0, and the frames come until the stream ends.
+//$ setup ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10 -frames:v 12 -c:v mpeg4 clip.mkv && python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/http_server.py" port.txt
+//$ error ^read: The number of frames of clip\.mkv is not known \(a stream\): read its frames with hasFrame and readFrame\.$
+url = "http://127.0.0.1:" + mgetl("port.txt") + "/clip.mkv";
+v = VideoReader(url, "AllowStreams", %t, "Timeout", 5);
+assert_checkequal([v.NumFrames v.Width v.Height], [0 64 48]);
+k = 0;
+while hasFrame(v)
+    assert_checkequal(size(readFrame(v)), [48 64 3]);
+    k = k + 1;
+end
+assert_checkequal(k, 12);
+closeVideo(v);
+// The same file is counted: 12 frames.
+assert_checkequal(VideoReader("clip.mkv").NumFrames, 12);
+read(VideoReader(url, "AllowStreams", %t));
+
 //## protocol_names_are_files
 // "pipe:0" would read Scilab's standard input, "tcp:..." connect: as names
 // they are files.  A clip under such names is read as the clip; a missing one
