@@ -42,7 +42,7 @@ assert_checkequal(avilistopened(), []);
 
 //## urls_reach_no_network_without_the_option
 // A silent server that logs every connection: no reader may connect to it.
-//$ setup python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
+//$ setup /usr/bin/python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
 //$ error ^VideoReader: Can not open video file http://127\.0\.0\.1:[0-9]+/clip\.avi: no such file; a URL is read only when asked for, with VideoReader\(url, "AllowStreams", %t\)\.$
 //$ check test ! -s connections.txt
 port = mgetl("port.txt");
@@ -56,7 +56,7 @@ VideoReader("http://127.0.0.1:" + port + "/clip.avi");
 //## stream_with_the_option_times_out
 // Asked for, a stream is read, but a server that never answers gives the
 // timeout's error, not a hang.
-//$ setup python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
+//$ setup /usr/bin/python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
 //$ error ^VideoReader: Can not open the stream tcp://127\.0\.0\.1:[0-9]+: no answer within 1 s \(the Timeout\)\.$
 //$ check test -s connections.txt
 port = mgetl("port.txt");
@@ -66,7 +66,7 @@ VideoReader("tcp://127.0.0.1:" + port, "AllowStreams", %t, "Timeout", 1);
 // Asked for, a stream is read: a Matroska clip over HTTP, whose count the
 // container does not hold and the reader does not count (a stream may never
 // end): NumFrames is 0, and the frames come until the stream ends.
-//$ setup ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10 -frames:v 12 -c:v mpeg4 clip.mkv && python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/http_server.py" port.txt
+//$ setup ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10 -frames:v 12 -c:v mpeg4 clip.mkv && /usr/bin/python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/http_server.py" port.txt
 //$ error ^read: The number of frames of clip\.mkv is not known \(a stream\): read its frames with hasFrame and readFrame\.$
 url = "http://127.0.0.1:" + mgetl("port.txt") + "/clip.mkv";
 v = VideoReader(url, "AllowStreams", %t, "Timeout", 5);
@@ -105,7 +105,7 @@ expect_error("aviopen(""pipe:1"")", "^aviopen: Can not open video file pipe:1\. 
 // terminal sends it, and the connection must close at once (not after the
 // 60 s timeout), Scilab still running.  Scilab then pauses for the user, whom a case does not
 // have: the wrap ends it after the connection is seen closed.
-//$ setup python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
+//$ setup /usr/bin/python3 "$TALMO_ROOT/tests/scilab/cases/hostile_paths/silent_server.py" port.txt connections.txt
 //$ wrap trap : INT; "$@" & s=$!; for i in $(seq 80); do [ -s connections.txt ] && break; sleep 0.1; done; b=$(pgrep -P $s); kill -INT -- -$$; open() { ss -Htn state established dst "127.0.0.1:$(cat port.txt)" | wc -l; }; for i in $(seq 30); do [ "$(open)" = 0 ] && break; sleep 0.1; done; open > open_after_ctrl_c.txt; kill -0 $b && echo alive > scilab_after_ctrl_c.txt; kill -KILL $b $s; wait; exit 0
 //$ ok
 //$ check test -s connections.txt && test "$(cat open_after_ctrl_c.txt)" = 0 && test -s scilab_after_ctrl_c.txt
