@@ -14,6 +14,11 @@
 #include "layout/pixel_order.h"
 #include "user_handle.hpp"
 #include "video/video_io.hpp"
+#include "files/file_checks.h"
+
+extern "C" {
+#include "configvariable_interface.h"
+}
 
 namespace talmo_user {
 
@@ -183,15 +188,52 @@ WriterState *GetOpenWriter(scilabVar var, const char *fname, int pos) {
 
 using namespace talmo_user;
 
-// v = VideoReader(filename)
+// v = VideoReader(filename)  /  v = VideoReader(url, "AllowStreams", %t, "Timeout", 10)
 TALMO_GATEWAY(sci_VideoReader) {
     const char *fname = "VideoReader";
-    if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
+    if (!CheckInputCount(fname, nin, 1, 5) || !CheckOutputCount(fname, nout, 0, 1)) return STATUS_ERROR;
     std::string path;
     if (!GetString(env, in[0], fname, 1, &path)) return STATUS_ERROR;
+    talmo::ReadOptions options;
+    bool ok = ForEachOption(env, in, nin, 1, fname, [&](const std::string &name, scilabVar v, int pos) {
+        if (name == "allowstreams") {
+            int b = 0;
+            if (!scilab_isBoolean(env, v) || scilab_getSize(env, v) != 1 ||
+                scilab_getBoolean(env, v, &b) != STATUS_OK) {
+                Scierror(999, "%s: Wrong type for input argument #%d: A boolean (%%t or %%f) expected.\n", fname, pos);
+                return false;
+            }
+            options.streams = b != 0;
+            return true;
+        }
+        if (name == "timeout") {
+            if (!GetRealScalar(env, v, fname, pos, &options.timeout)) return false;
+            if (!(options.timeout > 0) || options.timeout > 3600) {
+                Scierror(999, "%s: Wrong value for input argument #%d: A timeout in ]0, 3600] seconds expected.\n",
+                         fname, pos);
+                return false;
+            }
+            return true;
+        }
+        Scierror(999, "%s: Wrong value for input argument #%d: \"AllowStreams\" or \"Timeout\" expected.\n", fname,
+                 pos - 1);
+        return false;
+    });
+    if (!ok) return STATUS_ERROR;
+    // A URL is never a file's name: without the option it reaches no network.
+    if (!options.streams && path.find("://") != std::string::npos &&
+        talmo::KindOfPath(path) == talmo::PathKind::kMissing) {
+        Scierror(999,
+                 "%s: Can not open video file %s: no such file; a URL is read only when asked for, with "
+                 "VideoReader(url, \"AllowStreams\", %%t).\n",
+                 fname, path.c_str());
+        return STATUS_ERROR;
+    }
+    // Ctrl-C stops an open or a read that waits for a stream.
+    options.interrupted = [] { return isExecutionBreak() != 0; };
     return Guarded(fname, [&]() -> int {
         auto state = std::make_shared<ReaderState>();
-        state->reader.reset(new FrameReader(path, NewFrameValue));
+        state->reader.reset(new FrameReader(path, NewFrameValue, options));
         state->facts = state->reader->facts();
         out[0] = NewHandle(state);
         return STATUS_OK;
@@ -223,7 +265,7 @@ TALMO_GATEWAY(sci_readFrame) {
             Scierror(999, "%s: Wrong value for input argument #2: A frame number of at least 1 expected.\n", fname);
             return STATUS_ERROR;
         }
-        if (k > s->facts.frames) {
+        if (s->facts.frames_known && k > s->facts.frames) {
             Scierror(999, "%s: Frame %.0f is beyond the end of %s, which has %ld frames.\n", fname, k,
                      s->facts.path.c_str(), s->facts.frames);
             return STATUS_ERROR;
@@ -233,8 +275,16 @@ TALMO_GATEWAY(sci_readFrame) {
         FrameReader &r = *s->reader;
         if (nin == 2) r.seek(static_cast<long>(k) - 1);
         if (!r.has_frame()) {
-            Scierror(999, "%s: No frame left in %s: all %ld frames have been read (test hasFrame before reading).\n",
-                     fname, s->facts.path.c_str(), r.position());
+            if (r.ended_short())
+                Scierror(999,
+                         "%s: No frame left in %s: the file ended after %ld frame%s of the %ld %s "
+                         "(it is truncated or damaged).\n",
+                         fname, s->facts.path.c_str(), r.position(), r.position() == 1 ? "" : "s", s->facts.frames,
+                         s->facts.frames_counted ? "its packets count" : "its header claims");
+            else
+                Scierror(999,
+                         "%s: No frame left in %s: all %ld frames have been read (test hasFrame before reading).\n",
+                         fname, s->facts.path.c_str(), r.position());
             return STATUS_ERROR;
         }
         // The converter is this file's: its values are FrameValues.

@@ -24,6 +24,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <system_error>
+
+#include "video/file_capture.h"
+
 namespace talmo {
 
 namespace {
@@ -46,37 +53,121 @@ std::string CodecName(const AVCodecParameters *par) {
 
 }  // namespace
 
-VideoFacts ProbeVideo(const std::string &path) {
-    AVFormatContext *raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
-        throw Failure("Can not open video file " + path + ".");
+namespace {
+
+std::string AvText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+std::string Seconds(double t) {
+    std::string s = std::to_string(t);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+// FFmpeg's interrupt callback: the caller's interruption always, a deadline
+// for a stream's blocking steps.
+struct Watch {
+    const ReadOptions *options = nullptr;
+    bool bounded = false;
+    std::chrono::steady_clock::time_point deadline;
+    bool timed_out = false, interrupted = false;
+
+    void restart() {
+        deadline = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(static_cast<long long>(options->timeout * 1000));
+    }
+    static int Poll(void *opaque) {
+        Watch *w = static_cast<Watch *>(opaque);
+        if (w->options->interrupted && w->options->interrupted()) w->interrupted = true;
+        if (w->bounded && std::chrono::steady_clock::now() > w->deadline) w->timed_out = true;
+        return w->interrupted || w->timed_out;
+    }
+    // Why a step stopped, for its message.
+    std::string why(int code) const {
+        if (interrupted) return "interrupted";
+        if (timed_out) return "no answer within " + Seconds(options->timeout) + " s (the Timeout)";
+        return AvText(code);
+    }
+};
+
+}  // namespace
+
+VideoFacts ProbeVideo(const std::string &path, const ReadOptions &options) {
+    const CaptureSource source = SourceOf(path, options.streams);
+    Watch watch;
+    watch.options = &options;
+    watch.bounded = source.stream;
+    watch.restart();
+    AVFormatContext *raw = avformat_alloc_context();
+    if (!raw) throw std::bad_alloc();
+    raw->interrupt_callback.callback = &Watch::Poll;
+    raw->interrupt_callback.opaque = &watch;
+    AVDictionary *settings = nullptr;
+    av_dict_set(&settings, "protocol_whitelist", source.stream ? kStreamProtocols : "file", 0);
+    if (source.stream) {
+        // Each network read waits at most the timeout; the probe reads a
+        // bounded amount of the stream.
+        av_dict_set_int(&settings, "rw_timeout", static_cast<int64_t>(options.timeout * 1e6), 0);
+        av_dict_set_int(&settings, "probesize", 5000000, 0);
+        av_dict_set_int(&settings, "analyzeduration", 5000000, 0);
+    }
+    int code = avformat_open_input(&raw, source.url.c_str(), nullptr, &settings);
+    av_dict_free(&settings);
+    if (code < 0) {   // raw freed by FFmpeg
+        if (source.stream)
+            throw Failure("Can not open the stream " + path + ": " + watch.why(code) + ".");
+        if (watch.interrupted) throw Failure("Opening video file " + path + " was interrupted.");
+        // A missing file or one of no known format: as before; the system's
+        // refusals (descriptors, memory) by their own words.
+        if (code == AVERROR(ENOENT) || code == AVERROR_INVALIDDATA)
+            throw Failure("Can not open video file " + path + ".");
+        const std::string refusal = SystemRefusal(AVUNERROR(code));
+        throw Failure("Can not open video file " + path + ": " + (refusal.empty() ? AvText(code) : refusal) + ".");
+    }
     std::unique_ptr<AVFormatContext, FormatCloser> ctx(raw);
-    if (avformat_find_stream_info(ctx.get(), nullptr) < 0)
-        throw Failure("Can not read the streams of video file " + path + ".");
+    watch.restart();
+    code = avformat_find_stream_info(ctx.get(), nullptr);
+    if (code < 0 || watch.interrupted || watch.timed_out)
+        throw Failure("Can not read the streams of " + std::string(source.stream ? "the stream " : "video file ") +
+                      path + ": " + watch.why(code) + ".");
     int s = av_find_best_stream(ctx.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (s < 0) throw Failure("Video file " + path + " holds no video stream.");
     AVStream *stream = ctx->streams[s];
 
     VideoFacts f;
     f.path = path;
+    f.stream = source.stream;
     f.width = stream->codecpar->width;
     f.height = stream->codecpar->height;
     AVRational rate = av_guess_frame_rate(ctx.get(), stream, nullptr);
     f.frame_rate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     f.codec = CodecName(stream->codecpar);
+    if (!avcodec_find_decoder(stream->codecpar->codec_id))
+        throw Failure("Can not decode video file " + path + ": its codec " + f.codec +
+                      " is not one that this FFmpeg decodes.");
     if (stream->nb_frames > 0) {
         f.frames = static_cast<long>(stream->nb_frames);
+    } else if (source.stream) {
+        // A stream may never end: its count is not known.
+        f.frames_known = false;
     } else {
         // No count in the container (Matroska, raw streams...): count the
         // stream's packets, which demuxes the file but decodes nothing.
         AVPacket *packet = av_packet_alloc();
         if (!packet) throw std::bad_alloc();
         long n = 0;
-        while (av_read_frame(ctx.get(), packet) >= 0) {
+        while ((code = av_read_frame(ctx.get(), packet)) >= 0) {
             if (packet->stream_index == s) ++n;
             av_packet_unref(packet);
         }
         av_packet_free(&packet);
+        if (watch.interrupted) throw Failure("Counting the frames of video file " + path + " was interrupted.");
+        if (code == AVERROR(ENOMEM))
+            throw Failure("Can not count the frames of video file " + path + ": " + AvText(code) + ".");
         f.frames = n;
         f.frames_counted = true;
     }
@@ -108,16 +199,55 @@ constexpr int kConverters = 2;
 // Frames between the decoder and the caller at most.
 constexpr long kAhead = kConverters + 1;
 
-FrameReader::FrameReader(const std::string &path, Converter convert)
-    : facts_(ProbeVideo(path)), convert_(std::move(convert)) {
-    if (!capture_.open(path, cv::CAP_FFMPEG))
+FrameReader::FrameReader(const std::string &path, Converter convert, const ReadOptions &options)
+    : facts_(ProbeVideo(path, options)), convert_(std::move(convert)), options_(options) {
+    const CaptureSource source = SourceOf(path, options.streams);
+    const int ms = static_cast<int>(std::min(options.timeout * 1000, double(INT_MAX)));
+    errno = 0;
+    const bool opened = OpenSourceCapture(capture_, source, ms);
+    const int e = errno;
+    if (!opened) {
+        const std::string reason = SystemRefusal(e);
+        if (!reason.empty())
+            throw Failure("Can not open video file " + path + ": " + reason + ".");
         throw Failure("Can not open video file " + path + ". Maybe its codec can not be handled.");
+    }
     // The first frames are decoded while the caller does something else.
-    decoder_ = std::thread(&FrameReader::decode_loop, this);
-    for (int i = 0; i < kConverters; ++i) converters_.emplace_back(&FrameReader::convert_loop, this);
+    start_threads();
 }
 
 FrameReader::~FrameReader() { close(); }
+
+// Every thread started or none: a thread the system refuses stops those
+// already running before the error leaves (no thread outlives the reader).
+void FrameReader::start_threads() {
+    try {
+        converters_.reserve(kConverters);
+        decoder_ = std::thread(&FrameReader::decode_loop, this);
+        for (int i = 0; i < kConverters; ++i) converters_.emplace_back(&FrameReader::convert_loop, this);
+    } catch (const std::system_error &e) {
+        stop_threads();
+        capture_.release();
+        throw Failure("Can not start the threads of the reader of " + facts_.path +
+                      ": the system refused a new thread (" + e.code().message() +
+                      ": the process limit, ulimit -u, or no memory for its stack).");
+    } catch (...) {
+        stop_threads();
+        capture_.release();
+        throw;
+    }
+}
+
+void FrameReader::stop_threads() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        wake_.notify_all();
+    }
+    if (decoder_.joinable()) decoder_.join();
+    for (std::thread &t : converters_)
+        if (t.joinable()) t.join();
+}
 
 void FrameReader::decode_loop() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -133,10 +263,19 @@ void FrameReader::decode_loop() {
         }
         lock.unlock();
         bool ok = false;
+        errno = 0;
         try {
             ok = capture_.read(s.frame) && !s.frame.empty();
-        } catch (...) {
-            ok = false;   // a broken frame ends the file as the decoder sees it
+            // OpenCV reports a failed allocation inside FFmpeg as no frame:
+            // errno tells it from the end of the file.
+            if (!ok && errno == ENOMEM) s.error = SystemRefusal(ENOMEM);
+        } catch (const cv::Exception &e) {
+            const std::string text = e.err.empty() ? e.what() : e.err;
+            s.error = e.code == cv::Error::StsNoMem ? "no more memory (" + text + ")" : text;
+        } catch (const std::bad_alloc &) {
+            s.error = SystemRefusal(ENOMEM);
+        } catch (const std::exception &e) {
+            s.error = e.what();
         }
         lock.lock();
         --busy_;
@@ -183,20 +322,53 @@ void FrameReader::drop_all() {
     converted_.clear();
 }
 
+// Waits for the next frame; a caller who may be interrupted is asked every
+// tenth of a second (a stream's read may wait up to its timeout).
+void FrameReader::wait_ready(std::unique_lock<std::mutex> &lock) {
+    if (!options_.interrupted) {
+        wake_.wait(lock, [this] { return ready(); });
+        return;
+    }
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return ready(); }))
+        if (options_.interrupted()) throw Failure("Reading " + facts_.path + " was interrupted.");
+}
+
 bool FrameReader::has_frame() {
     if (closed_) return false;
     std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return ready(); });
-    return !converted_.front().end;
+    wait_ready(lock);
+    const Stage &s = converted_.front();
+    if (!s.error.empty()) throw Failure(end_text());
+    return !s.end;
+}
+
+bool FrameReader::ended_short() {
+    if (closed_) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wait_ready(lock);
+    const Stage &s = converted_.front();
+    return s.end && s.error.empty() && facts_.frames_known && position_ < facts_.frames;
+}
+
+// What the stage at the front says, where it holds no frame.
+std::string FrameReader::end_text() const {
+    const Stage &s = converted_.front();
+    const std::string k = std::to_string(position_);
+    if (!s.error.empty())
+        return "Can not decode frame " + std::to_string(position_ + 1) + " of " + facts_.path + ": " + s.error + ".";
+    if (facts_.frames_known && position_ < facts_.frames)
+        return "No frame left in " + facts_.path + ": the file ended after " + k +
+               (position_ == 1 ? " frame" : " frames") + " of the " + std::to_string(facts_.frames) +
+               (facts_.frames_counted ? " its packets count" : " its header claims") +
+               " (it is truncated or damaged).";
+    return "No frame left in " + facts_.path + ": all " + k + " frames have been read (use hasFrame).";
 }
 
 void FrameReader::take(std::unique_lock<std::mutex> &lock, Stage *out) {
     if (closed_) throw Failure("The reader of " + facts_.path + " is closed.");
-    wake_.wait(lock, [this] { return ready(); });
+    wait_ready(lock);
     Stage &s = converted_.front();
-    if (s.end)
-        throw Failure("No frame left in " + facts_.path + ": all " + std::to_string(position_) +
-                      " frames have been read (use hasFrame).");
+    if (s.end) throw Failure(end_text());
     if (s.failed) {
         converted_.pop_front();
         ++taken_;
@@ -244,14 +416,7 @@ void FrameReader::seek(long k) {
 
 void FrameReader::close() {
     if (closed_) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-        wake_.notify_all();
-    }
-    if (decoder_.joinable()) decoder_.join();
-    for (std::thread &t : converters_)
-        if (t.joinable()) t.join();
+    stop_threads();
     drop_all();
     capture_.release();
     spare_.clear();

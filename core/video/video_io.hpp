@@ -40,14 +40,31 @@ struct VideoFacts {
     double frame_rate = 0;
     long frames = 0;         // from the container's count where it has one, else counted
     bool frames_counted = false;  // true: the container had no count, the packets were counted
+    bool frames_known = true;     // false: a stream without a count (frames is 0)
+    bool stream = false;          // read from a URL (ReadOptions::streams), not a file
     std::string codec;       // the stream's four-character code, or the codec's name
+};
+
+// How a name is read.  By default it is a file's: a regular file (a FIFO, a
+// device or a folder is refused before any open), read through FFmpeg's file
+// protocol only, so that no name reaches a network protocol or a pipe.
+struct ReadOptions {
+    // true: a name with "://" is a URL (a file of that name stays a file):
+    // its network protocols are allowed, pipes never.
+    bool streams = false;
+    // Seconds that a stream may keep a connection, a probe or a read waiting.
+    double timeout = 10;
+    // Polled while a call may wait (opening, probing, counting, waiting for a
+    // frame): true stops it with an error (the interpreter's Ctrl-C).
+    std::function<bool()> interrupted;
 };
 
 // Reads the container's facts without decoding a frame: the frame count from
 // the stream header, or, where the container has none, by counting the video
-// packets (demuxing only).  Throws std::runtime_error when the file cannot be
-// opened or holds no video stream.
-VideoFacts ProbeVideo(const std::string &path);
+// packets (demuxing only; a stream is not counted).  Throws
+// std::runtime_error when the file cannot be opened, holds no video stream or
+// one without a decoder here.
+VideoFacts ProbeVideo(const std::string &path, const ReadOptions &options = ReadOptions());
 
 // What a reader's converter makes of a frame: the caller's own value, of a
 // type of the caller's deriving from this one.  One that nobody takes (read
@@ -69,7 +86,8 @@ public:
     // no memory for it).
     using Converter = std::function<std::unique_ptr<ConvertedFrame>(const cv::Mat &bgr)>;
 
-    explicit FrameReader(const std::string &path, Converter convert = nullptr);
+    explicit FrameReader(const std::string &path, Converter convert = nullptr,
+                         const ReadOptions &options = ReadOptions());
     ~FrameReader();
     FrameReader(const FrameReader &) = delete;
     FrameReader &operator=(const FrameReader &) = delete;
@@ -77,9 +95,15 @@ public:
     const VideoFacts &facts() const { return facts_; }
     // Index (0-based) of the frame that the next next() gives.
     long position() const { return position_; }
+    // False at the end of the file, also where it ends before the count of
+    // its header (ended_short() then tells); a failure to decode (memory,
+    // threads) throws.
     bool has_frame();
+    // The file ended after position() frames of the facts().frames its
+    // header claims: truncated or damaged.
+    bool ended_short();
     // The next frame, BGR 8UC3, valid until the next call (no converter).
-    // Throws at the end of the file.
+    // Throws at the end of the file, and where decoding failed.
     const cv::Mat &next();
     // The next frame as the converter made it; the caller owns it.
     std::unique_ptr<ConvertedFrame> next_converted();
@@ -94,6 +118,7 @@ private:
         long seq = 0;         // decoding order since the last seek
         bool end = false;     // the decoder found no more frames
         bool failed = false;  // the converter could not make its value
+        std::string error;    // the decoder failed (not an end): why
         cv::Mat frame;
         std::unique_ptr<ConvertedFrame> value;
     };
@@ -102,9 +127,14 @@ private:
     void take(std::unique_lock<std::mutex> &lock, Stage *out);
     void drop_all();
     bool ready() const { return !converted_.empty() && converted_.front().seq == taken_; }
+    void wait_ready(std::unique_lock<std::mutex> &lock);
+    void start_threads();
+    void stop_threads();
+    std::string end_text() const;
 
     VideoFacts facts_;
     Converter convert_;
+    ReadOptions options_;
     cv::VideoCapture capture_;
     std::thread decoder_;
     std::vector<std::thread> converters_;

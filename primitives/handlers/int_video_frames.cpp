@@ -10,6 +10,7 @@
 #include "handlers.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
+#include "video/file_capture.h"
 #include "video/write_errors.h"
 #include "video_slots.h"
 
@@ -95,8 +96,16 @@ extern "C" int int_avireadframe(char *fname) {
         // cannot reach shows as a missing frame.
         if (Rhs == 2) stream->capture.set(cv::CAP_PROP_POS_FRAMES, f - 1.0);
         // The frame stays with the slot until the next read or the close.
+        errno = 0;
         if (!stream->capture.read(stream->frame) || stream->frame.empty()) {
             stream->frame.release();
+            // OpenCV reports a failed allocation as no frame: a failure, not
+            // the end.
+            if (errno == ENOMEM) {
+                Scierror(999, "%s: Can not read a frame of %s: %s.\r\n", fname, VideoSlots[n - 1].fileName,
+                         talmo::SystemRefusal(ENOMEM).c_str());
+                return -1;
+            }
             double none = 0;
             if (!Create2DDoubleMat(pos, 0, 0, &none)) return 0;
             sciprint("Warning: No frame.\r\n");

@@ -9,6 +9,7 @@
 #include "handlers.h"
 #include "talmo_bridge.h"
 #include "talmo_guard.h"
+#include "video/file_capture.h"
 
 namespace {
 
@@ -31,8 +32,18 @@ extern "C" int int_aviinfo(char *fname) {
         const std::string path = file;  // may throw: inside the guard
         // The call's own capture, closed by its destructor on every way out; a slot
         // open on the same file is not moved.
-        cv::VideoCapture capture(path, cv::CAP_FFMPEG);
-        if (!capture.isOpened()) {
+        // A file only (a FIFO, a device or a folder refused before any open;
+        // no name reaches a network protocol or a pipe).
+        cv::VideoCapture capture;
+        std::string refusal;
+        // A folder keeps the open message (it blocks nothing); a FIFO or a
+        // device gets its own before any open.
+        const bool folder = talmo::KindOfPath(path) == talmo::PathKind::kDirectory;
+        if (folder || !talmo::OpenFileCapture(capture, path, &refusal) || !capture.isOpened()) {
+            if (!refusal.empty()) {
+                Scierror(999, "%s: Can not open video file %s: %s.\r\n", fname, path.c_str(), refusal.c_str());
+                return -1;
+            }
             Scierror(999, "%s: Can not open video file %s. Maybe the codec of the video can not be handled.\r\n",
                      fname, path.c_str());
             return -1;
@@ -57,7 +68,14 @@ extern "C" int int_aviinfo(char *fname) {
         if (!PutListNumber(pos, 5, capture.get(cv::CAP_PROP_FRAME_WIDTH))) return 0;
         if (!PutListNumber(pos, 6, capture.get(cv::CAP_PROP_FRAME_HEIGHT))) return 0;
         // The header's count may be wrong; counting by grabbing every frame is not.
+        errno = 0;
         while (capture.grab()) {
+        }
+        // OpenCV reports a failed allocation as no frame: a failure, not the end.
+        if (errno == ENOMEM) {
+            Scierror(999, "%s: Can not count the frames of video file %s: %s.\r\n", fname, path.c_str(),
+                     talmo::SystemRefusal(ENOMEM).c_str());
+            return -1;
         }
         if (!PutListNumber(pos, 7, capture.get(cv::CAP_PROP_POS_FRAMES))) return 0;
         const uint32_t code = FourccOf(capture.get(cv::CAP_PROP_FOURCC));

@@ -17,6 +17,7 @@
 #include "talmo_guard.h"
 #include "video_slots.h"
 #include "files/file_checks.h"
+#include "video/file_capture.h"
 #include "video/write_errors.h"
 #include "video/writer_limits.h"
 
@@ -150,8 +151,17 @@ extern "C" int int_aviopen(char *fname) {
     return TalmoGuarded(fname, [&]() -> int {
         const std::string path = file;  // may throw: inside the guard
         auto stream = std::make_unique<VideoCaptureStream>();
-        stream->capture.open(path, cv::CAP_FFMPEG);
-        if (!stream->capture.isOpened()) {
+        // A file only (a FIFO, a device or a folder refused before any open;
+        // no name reaches a network protocol or a pipe).
+        std::string refusal;
+        // A folder keeps the open message (it blocks nothing); a FIFO or a
+        // device gets its own before any open.
+        const bool folder = talmo::KindOfPath(path) == talmo::PathKind::kDirectory;
+        if (folder || !talmo::OpenFileCapture(stream->capture, path, &refusal) || !stream->capture.isOpened()) {
+            if (!refusal.empty()) {
+                Scierror(999, "%s: Can not open video file %s: %s.\r\n", fname, path.c_str(), refusal.c_str());
+                return -1;
+            }
             Scierror(999,
                      "%s: Can not open video file %s. \nMaybe the codec of the video can not be handled or the "
                      "file does not exist.\r\n",

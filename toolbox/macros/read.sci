@@ -40,6 +40,17 @@ function varargout = read(varargin)
     end
     v = varargin(1);
     n = v.NumFrames;
+    more = %f;
+    if n == 0 then
+        // a stream's count is not known (VideoReader's AllowStreams)
+        try
+            more = hasFrame(v);
+        catch
+        end
+    end
+    if more then
+        error(msprintf(_("%s: The number of frames of %s is not known (a stream): read its frames with hasFrame and readFrame.\n"), fname, v.Name));
+    end
     span = [1 n];
     if nin == 2 then
         span = varargin(2);
