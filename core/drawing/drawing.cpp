@@ -69,7 +69,46 @@ cv::Rect Reach(double x0, double y0, double x1, double y1, double margin, const 
     return bx > ax && by > ay ? cv::Rect(ax, ay, bx - ax, by - ay) : cv::Rect();
 }
 
+// The polygon cut to the rows below `top`: the fill visits every row from the
+// highest vertex down, so a vertex far above the image would cost a pass per
+// row (2^28 of them at most).  Each edge keeps its part below the cut and the
+// cut line joins the parts, which no row below it meets: the rows below are
+// filled as before, their crossings rounded from the cut points.
+std::vector<cv::Point> CutAbove(const std::vector<cv::Point> &in, int top) {
+    std::vector<cv::Point> out;
+    const size_t n = in.size();
+    for (size_t i = 0; i < n; ++i) {
+        const cv::Point a = in[i], b = in[(i + 1) % n];
+        const bool a_in = a.y >= top, b_in = b.y >= top;
+        if (a_in) out.push_back(a);
+        if (a_in != b_in) {
+            const double t = double(top - a.y) / double(b.y - a.y);
+            out.push_back(cv::Point(int(std::lround(a.x + t * (b.x - a.x))), top));
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+int MostEdgesAcrossARow(const std::vector<double> &pos, int rows) {
+    std::vector<std::pair<int, int>> events;  // row, +1 where an edge begins, -1 past its end
+    const size_t n = pos.size() / 2;
+    events.reserve(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        int y0 = Round(pos[2 * i + 1]), y1 = Round(pos[2 * j + 1]);
+        if (y0 == y1) continue;  // horizontal edges cross no row
+        if (y0 > y1) std::swap(y0, y1);
+        if (y0 >= rows) continue;
+        events.push_back({y0, 1});
+        events.push_back({std::min(y1, rows), -1});
+    }
+    std::sort(events.begin(), events.end());
+    int across = 0, most = 0;
+    for (const auto &e : events) most = std::max(most, across += e.second);
+    return most;
+}
 
 void DrawShape(Canvas &canvas, ShapeKind kind, const std::vector<double> &pos, int line_width, const Paint &paint) {
     const int type = paint.smooth ? cv::LINE_AA : cv::LINE_8;
@@ -111,6 +150,11 @@ void DrawShape(Canvas &canvas, ShapeKind kind, const std::vector<double> &pos, i
             for (size_t i = 0; i + 1 < pos.size(); i += 2)
                 points.push_back(cv::Point(Round(pos[i]) - box.x, Round(pos[i + 1]) - box.y));
             mask = cv::Mat::zeros(box.size(), CV_8U);
+            // Only far above the image: nearer polygons are OpenCV's own.
+            constexpr int kFarAbove = 4096;
+            if (kind == ShapeKind::FilledPolygon &&
+                std::any_of(points.begin(), points.end(), [](const cv::Point &q) { return q.y < -kFarAbove; }))
+                points = CutAbove(points, -kFarAbove / 2);
             const std::vector<std::vector<cv::Point>> polys{points};
             if (kind == ShapeKind::FilledPolygon)
                 cv::fillPoly(mask, polys, cv::Scalar(255), type);
@@ -150,11 +194,21 @@ void DrawText(Canvas &canvas, double x, double y, const std::string &text, int f
     const cv::Rect box = whole & cv::Rect(0, 0, canvas.cols, canvas.rows);
     if (box.empty()) return;
     if (box_paint.opacity > 0) Composite(canvas, cv::Mat(box.size(), CV_8U, cv::Scalar(255)), box, box_paint);
-    // The glyphs are drawn over the whole box and cut to the visible part.
-    cv::Mat glyphs = cv::Mat::zeros(whole.size(), CV_8U);
-    cv::putText(glyphs, text, cv::Point(margin, margin + size.height), font, scale, cv::Scalar(255), thickness,
-                cv::LINE_AA);
-    Composite(canvas, glyphs(cv::Rect(box.x - bx, box.y - by, box.width, box.height)), box, text_paint);
+    // The glyphs are drawn over the whole box and cut to the visible part;
+    // a box far larger than the image (a long text) only over that part,
+    // with the strokes shifted and cut by OpenCV, so that no mask of the whole
+    // text is made.
+    if (double(whole.width) * whole.height <= double(1 << 24)) {
+        cv::Mat glyphs = cv::Mat::zeros(whole.size(), CV_8U);
+        cv::putText(glyphs, text, cv::Point(margin, margin + size.height), font, scale, cv::Scalar(255), thickness,
+                    cv::LINE_AA);
+        Composite(canvas, glyphs(cv::Rect(box.x - bx, box.y - by, box.width, box.height)), box, text_paint);
+        return;
+    }
+    cv::Mat glyphs = cv::Mat::zeros(box.size(), CV_8U);
+    cv::putText(glyphs, text, cv::Point(margin - (box.x - bx), margin + size.height - (box.y - by)), font, scale,
+                cv::Scalar(255), thickness, cv::LINE_AA);
+    Composite(canvas, glyphs, box, text_paint);
 }
 
 }  // namespace talmo
