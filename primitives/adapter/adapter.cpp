@@ -553,16 +553,8 @@ std::string error_text(const std::string &text) {
     return out;
 }
 
-// While a primitive runs, what it prints is held here: a primitive that only
-// prints its reason and ends without its result has failed, and the reason
-// is then its Scilab error (otherwise Scilab would report only that no
-// output came back).  Null outside a call: printed as it comes.
-std::string *g_held_print = nullptr;
-
 void forward_print(const char *text) {
-    if (!text || !*text) return;
-    if (g_held_print) *g_held_print += text;
-    else sciprint("%s", scilab_lines(text).c_str());
+    if (text && *text) sciprint("%s", scilab_lines(text).c_str());
 }
 
 // The primitives that may end with no result: their Lhs range starts at 0.
@@ -596,21 +588,14 @@ int run(const char *fname, void *api) {
     struct Unset {
         ~Unset() { host::raw::set_result_storage(nullptr, nullptr); }
     } unset;
-    std::string held;
-    struct Hold {
-        std::string &text;
-        explicit Hold(std::string &t) : text(t) { g_held_print = &t; }
-        ~Hold() {
-            g_held_print = nullptr;
-            if (!text.empty()) sciprint("%s", scilab_lines(text.c_str()).c_str());
-        }
-    } hold(held);
     host::Outcome outcome = host::raw::invoke(libtalmo_, fin, nout, -1000, /*decode=*/false);
 
     std::vector<View> results = host::raw::result_views();
     if (outcome.errors.empty() && !result_optional(fname) && results.empty()) {
-        std::string reason = error_text(held);
-        held.clear();
+        // A primitive that prints its reason (as it always has) and ends
+        // without its result has failed: the reason is its Scilab error too,
+        // which otherwise would be only that no output came back.
+        std::string reason = error_text(outcome.printed);
         if (reason.empty()) reason = "The call failed without giving a reason";
         // The primitive's own text, which names it or not: the name leads.
         const std::string name(fname);
