@@ -168,6 +168,19 @@ void DrawShape(Canvas &canvas, ShapeKind kind, const std::vector<double> &pos, i
             if (r < 0) return;
             box = Reach(pos[0], pos[1], pos[0], pos[1], r + line_width + 2, canvas);
             if (box.empty()) return;
+            // OpenCV walks the whole circumference, 2^28 pixels at most: a
+            // circle around the image is settled without it, the disc covering
+            // every pixel and the ring none (their edges are all outside).
+            const double cx = Round(pos[0]), cy = Round(pos[1]);
+            double farthest = 0;
+            for (double x : {double(box.x), double(box.x + box.width - 1)})
+                for (double y : {double(box.y), double(box.y + box.height - 1)})
+                    farthest = std::max(farthest, std::hypot(x - cx, y - cy));
+            if (farthest + line_width + 4 < Round(r)) {
+                if (kind == ShapeKind::Circle) return;
+                mask = cv::Mat(box.size(), CV_8U, cv::Scalar(255));
+                break;
+            }
             mask = cv::Mat::zeros(box.size(), CV_8U);
             cv::circle(mask, cv::Point(Round(pos[0]) - box.x, Round(pos[1]) - box.y), Round(r), cv::Scalar(255),
                        kind == ShapeKind::FilledCircle ? cv::FILLED : line_width, type);

@@ -591,10 +591,11 @@ int run(const char *fname, void *api) {
     host::Outcome outcome = host::raw::invoke(libtalmo_, fin, nout, -1000, /*decode=*/false);
 
     std::vector<View> results = host::raw::result_views();
-    if (outcome.errors.empty() && !result_optional(fname) && results.empty()) {
+    if (outcome.errors.empty() && nout > 0 && !result_optional(fname) && results.empty()) {
         // A primitive that prints its reason (as it always has) and ends
-        // without its result has failed: the reason is its Scilab error too,
-        // which otherwise would be only that no output came back.
+        // without the result an assignment waits for has failed: the reason
+        // is its Scilab error too, which otherwise would be only that no
+        // output came back.  A call without one stays a print, as it was.
         std::string reason = error_text(outcome.printed);
         if (reason.empty()) reason = "The call failed without giving a reason";
         // The primitive's own text, which names it or not: the name leads.

@@ -109,3 +109,14 @@ r = insertText(im, [1 1], strcat(string(ones(1, 150000))), "FontSize", 200, "Box
 assert_checktrue(or(r(:, :, 1) > 0));
 expect_refusal("r = insertText(im, [1 1], strcat(string(ones(1, 1000001))));", ..
     "/^insertText: Wrong size for input argument #3: a text of 1000001 characters; at most 1000000 expected\.$/");
+
+//## insertShape_circles_around_the_image
+// Circles of radius 1e9 around the image: OpenCV walked each circumference
+// (2^28 pixels, about half a second a circle); the disc covers the image and
+// the ring misses it, settled at once.
+im = uint8(zeros(480, 640, 3));
+c = [100 * ones(60, 2), 1e9 * ones(60, 1)];
+r = insertShape(im, "FilledCircle", c, "Opacity", 1, "Color", "white");
+assert_checkequal(min(r), uint8(255));
+r = insertShape(im, "Circle", c, "LineWidth", 1000);
+assert_checkequal(max(r), uint8(0));

@@ -14,13 +14,12 @@ function expect_message(code, pattern)
 endfunction
 
 //## primitive_reason_is_its_error
-// Primitives that print their reason and end without their result: the
-// reason is the error (Scilab said only "Wrong number of output argument(s):
-// 0 expected"), with and without an assignment.
+// Primitives that print their reason and end without the result an
+// assignment waits for: the reason is the error (Scilab said only "Wrong
+// number of output argument(s): 0 expected").
 g = uint8(grand(20, 30, "uin", 0, 255));
 cases = [
     "r = int_canny(g, 1, 2, [3 3]);",        "^int_canny Error: arguments must be scalars$"
-    "int_canny(g, 1, 2, [3 3]);",            "^int_canny Error: arguments must be scalars$"
     "r = int_canny(""x"", 1, 2, 3);",        "^int_canny: .*can''t be converted to an image\. int_canny Error: can''t read the input image$"
     "r = int_cvtcolor(g, ""rgb2gray"");",    "^int_cvtcolor error: The input image must be 3-channel image\.$"
     "r = int_cvtcolor(""x"", ""rgb2gray"");", "^int_cvtcolor: .*can''t be converted to an image\. int_cvtcolor error: can''t load the input image\.$"
@@ -32,12 +31,15 @@ cases = [
 for i = 1:size(cases, 1)
     expect_message(cases(i, 1), "/" + cases(i, 2) + "/");
 end
-// A call that succeeds still gives its result, and one without a result
-// (talmotest of a non-image) still only prints.
+// A call that succeeds still gives its result; without an assignment the
+// reason is printed only, as it always was, and so is talmotest's of a
+// non-image (it has no result).
 r = int_canny(g, 1, 2, 3);
 assert_checkequal(size(r), [20 30]);
+assert_checkequal(execstr("int_canny(g, 1, 2, [3 3])", "errcatch"), 0);
 talmotest("x");
 //$ check grep -q "NULL image" "$CASE_LOG"
+//$ check test "$(grep -c "int_canny Error: arguments must be scalars" "$CASE_LOG")" -ge 2
 
 //## sizes_name_the_function_and_the_bound
 // Sizes refused by their bytes or their count name the function and the
