@@ -56,6 +56,7 @@ cases = [
     "h = fspecial(""gaussian"", 3, 1e-200);",      "^fspecial: Wrong value for input argument #3: A positive real scalar in \[1e-150, 1e\+150\] expected\.$"
     "r = insertShape(im, ""FilledPolygon"", grand(1, 20000, ""unf"", 0, 20));", "^insertShape: Wrong value for input argument #3: polygon 1 has [0-9]+ edges across one row of the image; at most 2000 expected\.$"
     "r = insertText(im, [1 1], strcat(string(ones(1, 1000001))));", "^insertText: Wrong size for input argument #3: a text of 1000001 characters; at most 1000000 expected\.$"
+    "r = imhist(im(:, :, 1), 1e9);",            "^imhist: Wrong value for input argument #2: 1000000000 bins; at most 16777216 expected\.$"
 ];
 for i = 1:size(cases, 1)
     expect_message(cases(i, 1), "/" + cases(i, 2) + "/");
