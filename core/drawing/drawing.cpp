@@ -182,6 +182,24 @@ void DrawShape(Canvas &canvas, ShapeKind kind, const std::vector<double> &pos, i
                 break;
             }
             mask = cv::Mat::zeros(box.size(), CV_8U);
+            // A rim that crosses the image at a radius beyond this would be
+            // walked in full (or drawn as a 72-sided polygon): each pixel of
+            // the part seen takes its cover from its distance to the centre.
+            constexpr int kWalkedRadius = 1 << 16;
+            if (Round(r) > kWalkedRadius) {
+                const double R = Round(r), half = line_width / 2.0;
+                const bool filled = kind == ShapeKind::FilledCircle, smooth = paint.smooth;
+                for (int y = 0; y < box.height; ++y) {
+                    uint8_t *m = mask.ptr<uint8_t>(y);
+                    for (int x = 0; x < box.width; ++x) {
+                        const double d = std::hypot(box.x + x - cx, box.y + y - cy);
+                        const double inside = filled ? R - d : half - std::abs(d - R);
+                        const double cover = smooth ? std::max(0.0, std::min(1.0, inside + 0.5)) : inside >= 0 ? 1 : 0;
+                        m[x] = uint8_t(std::lround(cover * 255));
+                    }
+                }
+                break;
+            }
             cv::circle(mask, cv::Point(Round(pos[0]) - box.x, Round(pos[1]) - box.y), Round(r), cv::Scalar(255),
                        kind == ShapeKind::FilledCircle ? cv::FILLED : line_width, type);
             break;

@@ -110,7 +110,7 @@ assert_checktrue(or(r(:, :, 1) > 0));
 expect_refusal("r = insertText(im, [1 1], strcat(string(ones(1, 1000001))));", ..
     "/^insertText: Wrong size for input argument #3: a text of 1000001 characters; at most 1000000 expected\.$/");
 
-//## insertShape_circles_around_the_image
+//## insertShape_circles_of_huge_radius
 // Circles of radius 1e9 around the image: OpenCV walked each circumference
 // (2^28 pixels, about half a second a circle); the disc covers the image and
 // the ring misses it, settled at once.
@@ -120,3 +120,11 @@ r = insertShape(im, "FilledCircle", c, "Opacity", 1, "Color", "white");
 assert_checkequal(min(r), uint8(255));
 r = insertShape(im, "Circle", c, "LineWidth", 1000);
 assert_checkequal(max(r), uint8(0));
+// Rims of radius 1e8 across the image: each pixel seen takes its cover from
+// its distance to the centre (OpenCV walked each rim whole).
+c = repmat([320 -1e8+240 1e8], 100, 1);
+r = insertShape(im, "Circle", c, "SmoothEdges", %f, "Color", "white");
+assert_checkequal(find(r(:, 320, 1) > 0), 240);
+r = insertShape(im, "FilledCircle", c, "Opacity", 1, "Color", "white");
+assert_checkequal(r(239, 320, 1), uint8(255));
+assert_checkequal(r(241, 320, 1), uint8(0));
