@@ -209,6 +209,20 @@ TALMO_GATEWAY(sci_insertShape) {
             return STATUS_ERROR;
         }
 
+        // A filled polygon's cost is settled before anything is made.
+        if (kind->kind == ShapeKind::FilledPolygon)
+            for (int i = 0; i < count; ++i) {
+                std::vector<double> row(static_cast<size_t>(width));
+                for (int k = 0; k < width; ++k) row[size_t(k)] = pos[i + k * count] - 1;
+                const int across = MostEdgesAcrossARow(row, im.rows);
+                if (across > kMostPolygonEdgesPerRow) {
+                    Scierror(999,
+                             "%s: Wrong value for input argument #%d: polygon %d has %d edges across one row of the "
+                             "image; at most %d expected.\n",
+                             fname, 3, i + 1, across, kMostPolygonEdgesPerRow);
+                    return STATUS_ERROR;
+                }
+            }
         std::vector<Paint> paints(static_cast<size_t>(count));
         for (Paint &p : paints) p.opacity = kind->filled ? 0.6 : 1;
         double lo, hi;
@@ -298,6 +312,15 @@ TALMO_GATEWAY(sci_insertText) {
                      fname, 3);
             return STATUS_ERROR;
         }
+        // Text widths are ints in OpenCV: a text is at most this long, which
+        // at the largest font is still far within them.
+        constexpr size_t kMostCharacters = 1000000;
+        for (const std::string &t : texts)
+            if (t.size() > kMostCharacters) {
+                Scierror(999, "%s: Wrong size for input argument #%d: a text of %d characters; at most %d expected.\n",
+                         fname, 3, int(t.size()), int(kMostCharacters));
+                return STATUS_ERROR;
+            }
         if (texts.size() != 1 && int(texts.size()) != count) {
             Scierror(999, "%s: Wrong size for input argument #%d: One text or one per position (%d) expected.\n", fname, 3,
                      count);

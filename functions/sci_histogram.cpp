@@ -42,8 +42,14 @@ TALMO_GATEWAY(sci_imhist) {
         if (nin > 1) {
             double n;
             if (!GetRealScalar(env, in[1], fname, 2, &n)) return STATUS_ERROR;
-            if (!(n >= 1) || n != std::floor(n) || n > (1 << 24)) {
+            if (!(n >= 1) || !std::isfinite(n) || n != std::floor(n)) {
                 Scierror(999, "%s: Wrong value for input argument #%d: A positive integer expected.\n", fname, 2);
+                return STATUS_ERROR;
+            }
+            // The counts and the centres are made of this many elements.
+            if (n > (1 << 24)) {
+                Scierror(999, "%s: Wrong value for input argument #%d: %.15g bins; at most %d expected.\n", fname, 2, n,
+                         1 << 24);
                 return STATUS_ERROR;
             }
             if (im.cls == kLogical && n != 2) {

@@ -1,10 +1,12 @@
 // imresize: the arguments read, the result made; the resampler is core's
 // (resize/resize.hpp).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "gateways.hpp"
 #include "image_args.hpp"
+#include "layout/size_limits.h"
 #include "resize/resize.hpp"
 
 using namespace talmo_user;
@@ -122,6 +124,22 @@ TALMO_GATEWAY(sci_imresize) {
             return STATUS_ERROR;
         if (p.method->nearest && !antialias_given) p.antialias = false;  // MATLAB's default for nearest
 
+        // The result, the intermediate planes and the kernels' tables, asked
+        // before any of them is made (the logical path adds two uint8 copies).
+        const int elem = im.cls == kLogical ? 4 : int(ElementBytes(im.cls));
+        double need = ResizeBytes(p, elem);
+        if (need >= 0 && im.cls == kLogical) need += ProductBytes({double(p.H), double(p.W), double(p.planes)}) +
+                                                      ProductBytes({double(p.Ho), double(p.Wo), double(p.planes)});
+        if (!FitsInMemory(need)) {
+            const double taps = std::max(ResizeTapsPerSample(p, 0), ResizeTapsPerSample(p, 1));
+            if (!(taps <= 1e9))
+                Scierror(999, "%s: Wrong value for input argument #2: a scale of %g needs kernels of %.3g taps; a "
+                         "larger scale or \"Antialiasing\" false expected.\n", fname, std::min(p.scale[0], p.scale[1]), taps);
+            else
+                Scierror(999, "%s: Wrong value for input argument #2: a %d x %d result needs %s, at most %s expected.\n",
+                         fname, p.Ho, p.Wo, ByteText(need).c_str(), BoundText().c_str());
+            return STATUS_ERROR;
+        }
         void *data = CreateImage(env, fname, im.cls, p.Ho, p.Wo, p.planes, &out[0]);
         if (!data) return STATUS_ERROR;
         if (im.cls == kLogical) ResizeLogical(static_cast<const int32_t *>(im.data), static_cast<int32_t *>(data), p);

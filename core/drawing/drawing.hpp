@@ -34,6 +34,17 @@ struct Paint {
 // Circle x y r.  A rectangle's border of line_width pixels lies inside it.
 void DrawShape(Canvas &canvas, ShapeKind kind, const std::vector<double> &pos, int line_width, const Paint &paint);
 
+// OpenCV fills a polygon row by row, keeping the edges that cross the row in
+// a list it re-sorts by bubble sort: the time grows with the square of the
+// edges across one row (self-crossing polygons of many vertices take minutes),
+// not with the polygon's size.  A filled polygon is accepted with at most this
+// many edges across any row above the image's bottom (a simple polygon has a
+// handful, whatever its vertices).
+constexpr int kMostPolygonEdgesPerRow = 2000;
+// The most edges of the polygon x1 y1 x2 y2 ... (0-based, closed) that cross
+// one row above `rows`, counted as the fill counts them.
+int MostEdgesAcrossARow(const std::vector<double> &pos, int rows);
+
 enum class Anchor { LeftTop, LeftCenter, LeftBottom, CenterTop, Center, CenterBottom, RightTop, RightCenter, RightBottom };
 
 // Text in a box; (x, y) is the box's anchor point, 0-based.  font_size is the

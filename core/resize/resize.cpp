@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "layout/huge_pages.h"
 #include "layout/pixel_loops.hpp"
 #include "layout/pixel_order.h"
+#include "layout/size_limits.h"
 
 namespace talmo {
 
@@ -57,6 +59,9 @@ struct Taps {
 Taps Contributions(int in_length, int out_length, double scale, const ResizeMethod &m, bool antialias) {
     const bool widen = scale < 1 && antialias;
     const double width = widen ? m.width / scale : m.width;
+    // Callers ask ResizeBytes first; this only keeps a kernel beyond an int
+    // from wrapping.
+    if (!(std::ceil(width) + 2 <= 1e9)) throw std::length_error("the scale widens the kernel beyond 1e9 taps");
     const int P = int(std::ceil(width)) + 2;
     Taps t;
     t.start.reserve(out_length + 1);
@@ -512,6 +517,26 @@ void ResizePlanes(const T *in, T *out, const ResizePlan &p) {
 }
 
 }  // namespace
+
+double ResizeTapsPerSample(const ResizePlan &p, int dimension) {
+    const double scale = p.scale[dimension];
+    const bool widen = scale < 1 && p.antialias;
+    return std::ceil(widen ? p.method->width / scale : p.method->width) + 2;
+}
+
+double ResizeBytes(const ResizePlan &p, int elem_bytes) {
+    const double e = elem_bytes;
+    // Each dimension's table: a start per output, and per tap an index and a
+    // weight (and the integer path's 16-bit copy).
+    const double taps_rows = ProductBytes({double(p.Ho), ResizeTapsPerSample(p, 0), 14}),
+                 taps_cols = ProductBytes({double(p.Wo), ResizeTapsPerSample(p, 1), 14});
+    const double result = ProductBytes({double(p.Ho), double(p.Wo), double(p.planes), e});
+    const double mid = std::max(ProductBytes({double(p.Ho), double(p.W), double(p.planes), e}),
+                                ProductBytes({double(p.H), double(p.Wo), double(p.planes), e}));
+    if (taps_rows < 0 || taps_cols < 0 || result < 0 || mid < 0) return -1;
+    const double sum = taps_rows + taps_cols + result + mid;
+    return sum > 9007199254740992.0 ? -1 : sum;
+}
 
 const ResizeMethod *FindResizeMethod(const std::string &name) {
     for (const ResizeMethod &m : kMethods)

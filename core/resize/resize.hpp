@@ -36,6 +36,15 @@ struct ResizePlan {
     bool antialias;
 };
 
+// The bytes a resize of `elem_bytes` samples takes beyond its input: the
+// result, the intermediate planes and both dimensions' tables of taps (a
+// scale far below 1 with antialiasing widens every output's kernel by
+// 1/scale).  -1 when the count is beyond what a double holds exactly.
+double ResizeBytes(const ResizePlan &p, int elem_bytes);
+// The taps per output sample of one dimension (the kernel's support at that
+// scale, plus its two ends).
+double ResizeTapsPerSample(const ResizePlan &p, int dimension);
+
 // `depth` is the samples' type: CV_8U, CV_16U, CV_8S, CV_16S, CV_32S or CV_64F.
 void Resize(int depth, const void *in, void *out, const ResizePlan &p);
 // A logical image (int32 0 / 1): as uint8 0 / 255, then above 128 (nearest

@@ -557,6 +557,13 @@ void forward_print(const char *text) {
     if (text && *text) sciprint("%s", scilab_lines(text).c_str());
 }
 
+// The primitives that may end with no result: their Lhs range starts at 0.
+bool result_optional(const char *fname) {
+    for (const char *name : {"talmotest", "talmo_init", "aviclose", "avicloseall", "avireadframe"})
+        if (std::strcmp(name, fname) == 0) return true;
+    return false;
+}
+
 int run(const char *fname, void *api) {
     int fin = fin_of(fname);
     if (!fin) {
@@ -583,6 +590,20 @@ int run(const char *fname, void *api) {
     } unset;
     host::Outcome outcome = host::raw::invoke(libtalmo_, fin, nout, -1000, /*decode=*/false);
 
+    std::vector<View> results = host::raw::result_views();
+    if (outcome.errors.empty() && nout > 0 && !result_optional(fname) && results.empty()) {
+        // A primitive that prints its reason (as it always has) and ends
+        // without the result an assignment waits for has failed: the reason
+        // is its Scilab error too, which otherwise would be only that no
+        // output came back.  A call without one stays a print, as it was.
+        std::string reason = error_text(outcome.printed);
+        if (reason.empty()) reason = "The call failed without giving a reason";
+        // The primitive's own text, which names it or not: the name leads.
+        const std::string name(fname);
+        if (reason.compare(0, name.size(), name) != 0) reason = name + ": " + reason;
+        Scierror(999, "%s\n", reason.c_str());
+        return 1;
+    }
     if (!outcome.errors.empty()) {
         // The first error is the cause; later ones (if any) follow it.
         std::string text;
@@ -591,7 +612,6 @@ int run(const char *fname, void *api) {
         return 1;
     }
 
-    std::vector<View> results = host::raw::result_views();
     for (size_t k = 0; k < results.size(); ++k) {
         int pos = made_position(call, results[k]);
         if (!pos) {

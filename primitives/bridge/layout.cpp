@@ -14,6 +14,7 @@
 #include "bridge_internal.h"
 #include "layout/huge_pages.h"
 #include "layout/pixel_order.h"
+#include "layout/size_limits.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ IplImage *TryCreateImage(int width, int height, int depth, int channels) {
     const int64_t bits = static_cast<int64_t>(width) * channels * BytesPerElement(depth) * 8;
     const int64_t row = ((bits + 7) / 8 + 3) & ~int64_t(3);
     if (bits + 7 > INT_MAX || row * height > INT_MAX) return nullptr;
+    // Nor more than this process may map (the address-space limit, the memory).
+    if (!talmo::FitsInMemory(double(row) * height)) return nullptr;
     IplImage *image = nullptr;
     try {
         image = cvCreateImageHeader(cvSize(width, height), depth, channels);

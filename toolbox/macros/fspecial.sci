@@ -11,7 +11,8 @@
 //
 // Predefined 2-D correlation kernels, with MATLAB's definitions and defaults.
 // The type is matched without regard to case and may be shortened to any
-// unambiguous prefix ("gauss").
+// unambiguous prefix ("gauss").  A kernel has at most 16777216 elements
+// (4096 x 4096): its size is checked before any of it is made.
 //
 // Category: filtering
 function h = fspecial(varargin)
@@ -42,13 +43,16 @@ function h = fspecial(varargin)
     select kind
     case "average"
         hsize = fspecial_size(varargin, 2, [3 3]);
+        fspecial_fits(hsize, 2, "hsize");
         h = ones(hsize(1), hsize(2)) / prod(hsize);
     case "disk"
         rad = fspecial_real(varargin, 2, 5, "A positive real scalar", 0);
+        fspecial_fits((2 * ceil(rad - 0.5) + 1) * [1 1], 2, "radius");
         h = fspecial_disk(rad);
     case "gaussian"
         hsize = fspecial_size(varargin, 2, [3 3]);
-        sigma = fspecial_real(varargin, 3, 0.5, "A positive real scalar", 0);
+        fspecial_fits(hsize, 2, "hsize");
+        sigma = fspecial_sigma(varargin, 2);
         h = fspecial_gauss(hsize, sigma);
     case "laplacian"
         alpha = fspecial_alpha(varargin);
@@ -57,7 +61,9 @@ function h = fspecial(varargin)
                                alpha/4, (1-alpha)/4, alpha/4];
     case "log"
         hsize = fspecial_size(varargin, 2, [5 5]);
-        sigma = fspecial_real(varargin, 3, 0.5, "A positive real scalar", 0);
+        fspecial_fits(hsize, 2, "hsize");
+        // Its weights divide by sigma^4.
+        sigma = fspecial_sigma(varargin, 4);
         std2 = sigma^2;
         [x, y] = fspecial_grid(hsize);
         g = fspecial_gauss(hsize, sigma);
@@ -67,6 +73,7 @@ function h = fspecial(varargin)
     case "motion"
         len = fspecial_real(varargin, 2, 9, "A positive real scalar", 0);
         theta = fspecial_real(varargin, 3, 0, "A real scalar", -%inf);
+        fspecial_fits(fspecial_motion_size(len, theta), 2, "length");
         h = fspecial_motion(len, theta);
     case "prewitt"
         h = [1 1 1; 0 0 0; -1 -1 -1];
@@ -94,7 +101,7 @@ function hsize = fspecial_size(args, pos, default)
     if type(hsize) <> 1 | ~isreal(hsize) | and(size(hsize, "*") <> [1 2]) then
         error(msprintf(_("%s: Wrong type for input argument #%d: A positive integer or a vector of two expected.\n"), "fspecial", pos));
     end
-    if or(hsize < 1 | hsize <> round(hsize)) then
+    if or(hsize < 1 | hsize <> round(hsize) | abs(hsize) == %inf) then
         error(msprintf(_("%s: Wrong value for input argument #%d: Positive integers expected.\n"), "fspecial", pos));
     end
     if size(hsize, "*") == 1 then
@@ -116,6 +123,40 @@ function v = fspecial_real(args, pos, default, what, lowest)
     if isnan(v) | abs(v) == %inf | (lowest > -%inf & ~(v > lowest)) then
         error(msprintf(_("%s: Wrong value for input argument #%d: %s expected.\n"), "fspecial", pos, what));
     end
+endfunction
+
+// Kernels are made whole, with a few temporaries of their size: one beyond
+// this many elements would exhaust the memory (or Scilab's index range, a
+// crash at 46341 x 46341) before it is of any use to a filter.
+function fspecial_fits(rc, pos, what)
+    most = 2^24;
+    if prod(rc) > most then
+        error(msprintf(_("%s: Wrong value for input argument #%d: the %s gives a %.15g x %.15g kernel; at most %d elements (4096 x 4096) expected.\n"), ..
+            "fspecial", pos, what, rc(1), rc(2), most));
+    end
+endfunction
+
+// sigma, argument #3, whose `power`th power (2 for the gaussian's 2*sigma^2,
+// 4 for the log's sigma^4) must stay a positive finite number: a smaller or
+// larger one would give a kernel of 0/0.
+function sigma = fspecial_sigma(args, power)
+    sigma = fspecial_real(args, 3, 0.5, "A positive real scalar", 0);
+    lo = 10^(-300 / power);
+    hi = 10^(300 / power);
+    if sigma < lo | sigma > hi then
+        error(msprintf(_("%s: Wrong value for input argument #%d: A positive real scalar in [%g, %g] expected.\n"), ..
+            "fspecial", 3, lo, hi));
+    end
+endfunction
+
+// The size fspecial_motion gives, computed as it does, before anything is made.
+function rc = fspecial_motion_size(len, theta)
+    len = max(1, len);
+    half = (len - 1) / 2;
+    phi = pmodulo(theta, 180) / 180 * %pi;
+    sx = fix(half * cos(phi) + sign(cos(phi)) - len * %eps);
+    sy = fix(half * sin(phi) + 1 - len * %eps);
+    rc = [2 * (sy + 1) - 1, 2 * (abs(sx) + 1) - 1];
 endfunction
 
 function alpha = fspecial_alpha(args)
@@ -144,6 +185,11 @@ endfunction
 // Each weight is the area of its pixel that the disk of radius rad covers.
 function h = fspecial_disk(rad)
     crad = ceil(rad - 0.5);
+    if crad == 0 then
+        // One pixel holds the whole disk (and rad^2 may underflow to 0).
+        h = 1;
+        return
+    end
     [x, y] = meshgrid(-crad:crad, -crad:crad);
     maxxy = max(abs(x), abs(y));
     minxy = min(abs(x), abs(y));
