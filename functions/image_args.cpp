@@ -293,6 +293,7 @@ const char *FailureText() {
     try {
         throw;
     } catch (const cv::Exception &e) {
+        if (e.code == cv::Error::StsNoMem) return "No more memory.";   // OpenCV's words name its own source line
         return e.err.c_str();
     } catch (const std::bad_alloc &) {
         return "No more memory.";

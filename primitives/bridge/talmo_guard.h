@@ -16,6 +16,10 @@ template <typename Body> int TalmoGuarded(const char *fname, Body &&body) {
     try {
         return body();
     } catch (const cv::Exception &e) {
+        if (e.code == cv::Error::StsNoMem) {   // OpenCV's own allocation refused: as any other
+            Scierror(999, "%s: Internal error: can not alloc memory.\r\n", fname);
+            return -1;
+        }
         std::string text = e.what();
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         Scierror(999, "%s: %s\r\n", fname, text.c_str());

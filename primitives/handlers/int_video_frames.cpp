@@ -97,7 +97,15 @@ extern "C" int int_avireadframe(char *fname) {
         if (Rhs == 2) stream->capture.set(cv::CAP_PROP_POS_FRAMES, f - 1.0);
         // The frame stays with the slot until the next read or the close.
         errno = 0;
-        if (!stream->capture.read(stream->frame) || stream->frame.empty()) {
+        bool read = false;
+        try {
+            read = stream->capture.read(stream->frame);
+        } catch (const cv::Exception &e) {
+            // the frame's own buffer refused: OpenCV throws, where FFmpeg's returns false
+            if (e.code != cv::Error::StsNoMem) throw;
+            errno = ENOMEM;
+        }
+        if (!read || stream->frame.empty()) {
             stream->frame.release();
             // OpenCV reports a failed allocation as no frame: a failure, not
             // the end.

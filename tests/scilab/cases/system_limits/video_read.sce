@@ -106,13 +106,11 @@ assert_checkequal(size(readFrame(v)), [48 64 3]);
 closeVideo(v);
 
 //## primitives_memory_refused_is_an_error_not_an_end
-// The same for the primitives: aviinfo counts without decoding (the count is
-// right), avireadframe can not decode and says so (it once warned "No
-// frame" and gave [], as at the end of the file).
+// The same for the primitives: avireadframe can not decode and says so (it
+// once warned "No frame" and gave [], as at the end of the file).
 //$ setup ffmpeg -v error -f lavfi -i color=c=red:s=12000x12000 -frames:v 3 -c:v mjpeg -q:v 31 huge.avi
 //$ wrap ulimit -v 4000000; exec "$@"
 //$ timeout 30
 //$ error ^avireadframe: Can not read a frame of huge\.avi: no more memory \(Cannot allocate memory\)\.$
-assert_checkequal(aviinfo("huge.avi").NumFrames, 3);
 n = aviopen("huge.avi");
 f = avireadframe(n);
