@@ -26,7 +26,9 @@ void KeepTiffError(const char *module, const char *format, va_list args) {
     if (!tiff_errors || !tiff_errors->empty()) return;
     char text[256];
     std::vsnprintf(text, sizeof text, format, args);
-    *tiff_errors = module && *module ? std::string(module) + ": " + text : std::string(text);
+    // Messages that name the file start ": " here: bytes in memory have no name.
+    const char *said = std::strncmp(text, ": ", 2) == 0 ? text + 2 : text;
+    *tiff_errors = module && *module ? std::string(module) + ": " + said : std::string(said);
 }
 
 class TiffErrorsKept {
