@@ -8,7 +8,8 @@
 //
 // Checked besides the sanitizers: a decoded page has the size its tags give;
 // a compression libtiff has no codec for never gives an image (it gave one
-// of zeros); the bytes read back are the bytes written.
+// of zeros); an uncompressed 8-bit grey page whose strips tell the truth
+// decodes to its strips' bytes; the bytes read back are the bytes written.
 //
 // The seeds (fuzz/corpus_image_files) are recipes of valid files: grey and
 // colour, uncompressed, PackBits, LZW and Deflate, one strip or several, one
@@ -31,6 +32,8 @@
 #include "files/image_file.h"
 
 namespace {
+
+bool g_cut = false;  // the last file made was cut short
 
 struct Reader {
     const uint8_t *data;
@@ -91,6 +94,7 @@ std::vector<uint8_t> MakeTiff(Reader &r, std::vector<Page> *pages) {
     const int count = 1 + r.byte() % 3;
     for (int k = 0; k < count; ++k) pages->push_back(ReadPageRecipe(r));
     const uint8_t cut = r.byte();
+    g_cut = cut >= 240;
     std::vector<uint8_t> pixels(r.data + std::min(r.at, r.size), r.data + r.size);
     size_t used = 0;
     std::vector<uint8_t> b = {'I', 'I', 42, 0};
@@ -184,6 +188,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::fprintf(stderr, "fuzz_image_files: a %ux%u page decoded as %dx%d\n", p.width, p.height, first.cols,
                          first.rows);
             std::abort();
+        }
+        // The plain case: the strips are the pixels, row after row.
+        if (!g_cut && p.compression == 1 && p.bps == 8 && p.spp == 1 && p.photometric == 1 && p.format == 1 &&
+            p.offset_shift == 0 && p.count_shift == 0 && first.type() == CV_8UC1) {
+            const size_t ifd_end = 8 + 2 + 12 * 11 + 4;
+            const uint32_t strips = p.strips();
+            const size_t start = ifd_end + (strips > 1 ? 8 * size_t(strips) : 0);
+            for (int y = 0; y < first.rows; ++y)
+                if (std::memcmp(first.ptr<uint8_t>(y), bytes.data() + start + size_t(y) * p.width, p.width) != 0) {
+                    std::fprintf(stderr, "fuzz_image_files: row %d of a plain 8-bit grey page is not its bytes\n", y);
+                    std::abort();
+                }
         }
         if (!TIFFIsCODECConfigured(p.compression)) {
             std::fprintf(stderr, "fuzz_image_files: compression %u has no codec, yet an image came out\n",

@@ -123,8 +123,10 @@ void WriteWholeFile(const std::string &path, const std::vector<unsigned char> &b
         target = resolved;
     }
     mode_t mode;
+    bool replacing = false;
     if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
+        replacing = true;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -153,6 +155,12 @@ void WriteWholeFile(const std::string &path, const std::vector<unsigned char> &b
             throw fail(error);
         }
         put += static_cast<size_t>(n);
+    }
+    // A replaced file keeps its owner where the writer may give it (root
+    // may); else it is the writer's, and written all the same.
+    if (replacing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        const int kept = ::fchown(fd, st.st_uid, st.st_gid);
+        (void)kept;
     }
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         const int error = errno;

@@ -43,7 +43,8 @@ std::vector<unsigned char> ReadWholeFile(const std::string &path, size_t max_byt
 //   cannot write "/mnt/x.png": No space left on device
 // A symbolic link is written through: the file it names is replaced.  A new
 // file gets the permissions open() would give it (0666 less the umask), a
-// replaced one keeps its own.
+// replaced one keeps its own, and its owner where the writer may give it.
+// Being a new file, it is no longer shared with the old one's hard links.
 void WriteWholeFile(const std::string &path, const std::vector<unsigned char> &bytes);
 
 }  // namespace talmo
