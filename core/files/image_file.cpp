@@ -62,12 +62,16 @@ bool IsTiff(const std::vector<unsigned char> &b) {
 
 // A JPEG's markers walked from SOI: true when an EOI follows the last scan's
 // entropy-coded data.  libjpeg decodes data cut short with a warning only,
-// filling the rows it never got.
+// filling the rows it never got.  Stray bytes between segments are skipped,
+// as libjpeg skips them.
 bool JpegComplete(const std::vector<unsigned char> &b) {
     const size_t n = b.size();
     size_t i = 2;
     while (i + 1 < n) {
-        if (b[i] != 0xFF) return false;
+        if (b[i] != 0xFF) {
+            ++i;
+            continue;
+        }
         const unsigned char marker = b[i + 1];
         if (marker == 0xFF) {  // fill byte
             ++i;
