@@ -19,7 +19,7 @@ namespace {
 // libtiff reports a strip it cannot decode (an unknown compression, a
 // corrupt stream) to its error handler, and OpenCV's decoder, which installs
 // a silent one, may still return the image it allocated, all zeros.  While a
-// decode runs, errors are kept here instead.
+// decode runs, errors (and the one warning below) are kept here instead.
 thread_local std::string *tiff_errors = nullptr;
 
 void KeepTiffError(const char *module, const char *format, va_list args) {
@@ -29,6 +29,17 @@ void KeepTiffError(const char *module, const char *format, va_list args) {
     // Messages that name the file start ": " here: bytes in memory have no name.
     const char *said = std::strncmp(text, ": ", 2) == 0 ? text + 2 : text;
     *tiff_errors = module && *module ? std::string(module) + ": " + said : std::string(said);
+}
+
+// One warning is an error here: strip (or tile) offsets libtiff ignored for a
+// wrong count leave it reading the pixels from the file's first bytes.  Every
+// other warning (unknown tags, byte counts it recomputes) leaves the image whole.
+void KeepTiffWarning(const char *module, const char *format, va_list args) {
+    if (!tiff_errors || !tiff_errors->empty()) return;
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (std::strstr(text, "Offsets") && std::strstr(text, "tag ignored"))
+        *tiff_errors = module && *module ? std::string(module) + ": " + text : std::string(text);
 }
 
 class TiffErrorsKept {
@@ -44,6 +55,7 @@ class TiffErrorsKept {
             } catch (const cv::Exception &) {
             }
             TIFFSetErrorHandler(KeepTiffError);
+            TIFFSetWarningHandler(KeepTiffWarning);
             return true;
         }();
         (void)installed;

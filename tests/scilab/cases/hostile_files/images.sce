@@ -93,16 +93,19 @@ assert_checkequal(imread("two.tif"), uint8(5 * ones(6, 8)));
 expect_error("a = imread(""two.tif"", 2);", ["/^imread: Can not open file two.tif: the TIFF decoder reported: .*Compression scheme 99/"]);
 
 //## tiff_layouts_the_decoder_refuses
-// Bit depths, sample formats and colour spaces OpenCV's decoder does not take:
-// each an error, none an image.
+// Bit depths, sample formats and colour spaces OpenCV's decoder does not take,
+// strips past the end, and three colour planes given one strip (libtiff then
+// ignores the strip offsets and reads the file's first bytes as pixels): each
+// an error, none an image.
 data = uint8(1:48);
-tags = list([258 3 3], [258 3 24], [262 3 5], [262 3 8], [339 3 3], [273 4 100000]);
+tags = list([258 3 3], [258 3 24], [262 3 5], [262 3 8], [339 3 3], [273 4 100000], [277 3 3; 262 3 2; 284 3 2]);
 for k = 1:size(tags)
     f = "t" + string(k) + ".tif";
     write_tiff(f, 8, 6, data, tags(k));
     expect_error("a = imread(""" + f + """);", ["/^imread: Can not open file " + f + "/"]);
     expect_error("a = imfinfo(""" + f + """);", ["/^imfinfo: Can not open image file " + f + "/"]);
 end
+expect_error("a = imread(""t7.tif"");", ["/^imread: Can not open file t7.tif: the TIFF decoder reported: .*Incorrect count for ""StripOffsets""/"]);
 
 //## cut_short_jpeg_and_png
 // libjpeg decodes a cut JPEG with a warning, filling the rows it never got:
