@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "files/file_checks.h"
 #include "gateways.hpp"
 #include "colour/classes.hpp"
 #include "image_args.hpp"
@@ -80,24 +82,6 @@ Image EightOrSixteenBits(const Image &im, bool keep_sixteen, std::vector<unsigne
     out.cls = kUInt8;
     out.data = dst;
     return out;
-}
-
-// Writes the whole buffer or nothing: a failed write leaves no partial file.
-bool WriteFile(const char *fname, const std::string &path, const std::vector<unsigned char> &bytes) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        Scierror(999, "%s: Can not write %s: %s.\n", fname, path.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int write_errno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::remove(path.c_str());
-        Scierror(999, "%s: Can not write %s: %s.\n", fname, path.c_str(), std::strerror(written ? errno : write_errno));
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -172,6 +156,14 @@ TALMO_GATEWAY(sci_imwrite) {
             Scierror(999, "%s: Can not write %s: the folder %s does not exist.\n", fname, path.c_str(), folder.c_str());
             return STATUS_ERROR;
         }
+        // A FIFO, a device or a folder in the file's place, or a folder that
+        // cannot be written, is refused before anything is encoded or opened.
+        try {
+            talmo::RequireWritableTarget(path);
+        } catch (const std::runtime_error &e) {
+            Scierror(999, "%s: %s.\n", fname, e.what());
+            return STATUS_ERROR;
+        }
 
         cv::Mat pixels;
         if (indexed) {
@@ -239,6 +231,14 @@ TALMO_GATEWAY(sci_imwrite) {
             Scierror(999, "%s: The %s encoder refused the image.\n", fname, format->names[0]);
             return STATUS_ERROR;
         }
-        return WriteFile(fname, path, bytes) ? STATUS_OK : STATUS_ERROR;
+        // Whole or not at all: a failure (a full disk) leaves no partial file
+        // and an earlier file as it was.
+        try {
+            talmo::WriteWholeFile(path, bytes);
+        } catch (const std::runtime_error &e) {
+            Scierror(999, "%s: %s.\n", fname, e.what());
+            return STATUS_ERROR;
+        }
+        return STATUS_OK;
     });
 }

@@ -1,6 +1,8 @@
 #include "files/file_checks.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,6 +108,74 @@ std::vector<unsigned char> ReadWholeFile(const std::string &path, size_t max_byt
     }
     bytes.resize(got);
     return bytes;
+}
+
+void WriteWholeFile(const std::string &path, const std::vector<unsigned char> &bytes) {
+    RequireWritableTarget(path);
+    // Through a symbolic link to the file it names: renaming over the link
+    // would replace the link itself.
+    std::string target = path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(path.c_str(), resolved))
+            throw std::runtime_error("cannot write \"" + path + "\": " + std::strerror(errno));
+        target = resolved;
+    }
+    mode_t mode;
+    bool replacing = false;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        replacing = true;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.find_last_of('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = (folder == "/" ? "/" : folder + "/") + "." + base + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot write \"" + path + "\": " + std::strerror(errno));
+    temp = name.data();
+    auto fail = [&](int error) {
+        ::unlink(temp.c_str());
+        return std::runtime_error("cannot write \"" + path + "\": " + std::strerror(error));
+    };
+    size_t put = 0;
+    while (put < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            throw fail(error);
+        }
+        put += static_cast<size_t>(n);
+    }
+    // A replaced file keeps its owner where the writer may give it (root
+    // may); else it is the writer's, and written all the same.
+    if (replacing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        const int kept = ::fchown(fd, st.st_uid, st.st_gid);
+        (void)kept;
+    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw fail(error);
+    }
+    if (::close(fd) != 0) throw fail(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) throw fail(errno);
+    // The rename itself survives a crash once the folder is synced; a folder
+    // that cannot be synced leaves a complete file all the same.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 }  // namespace talmo

@@ -35,6 +35,18 @@ void RequireWritableTarget(const std::string &path);
 // than max_bytes.
 std::vector<unsigned char> ReadWholeFile(const std::string &path, size_t max_bytes);
 
+// Writes bytes as the whole of path, or nothing: they go to a new file of a
+// unique name in path's folder (made with O_EXCL), every write and the fsync
+// checked, and are renamed into place.  On any failure the temporary file is
+// removed, an earlier file at path is left as it was, and std::runtime_error
+// says what failed, e.g.
+//   cannot write "/mnt/x.png": No space left on device
+// A symbolic link is written through: the file it names is replaced.  A new
+// file gets the permissions open() would give it (0666 less the umask), a
+// replaced one keeps its own, and its owner where the writer may give it.
+// Being a new file, it is no longer shared with the old one's hard links.
+void WriteWholeFile(const std::string &path, const std::vector<unsigned char> &bytes);
+
 }  // namespace talmo
 
 #endif

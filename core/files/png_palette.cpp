@@ -3,6 +3,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -23,9 +24,21 @@ struct Header {
 
 // libpng reports its errors by a long jump back to these two frames, which is
 // why they hold nothing with a destructor; the caller owns every object.
-bool read_header(png_structp png, png_infop info, FILE *file, Header *h) {
+struct Source {
+    const std::vector<unsigned char> *bytes;
+    size_t at;
+};
+
+void read_source(png_structp png, png_bytep data, png_size_t length) {
+    Source *s = static_cast<Source *>(png_get_io_ptr(png));
+    if (length > s->bytes->size() - s->at) png_error(png, "the PNG data end before the image does");
+    std::memcpy(data, s->bytes->data() + s->at, length);
+    s->at += length;
+}
+
+bool read_header(png_structp png, png_infop info, Source *source, Header *h) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
+    png_set_read_fn(png, source, read_source);
     png_read_info(png, info);
     h->width = png_get_image_width(png, info);
     h->height = png_get_image_height(png, info);
@@ -49,21 +62,18 @@ bool read_rows(png_structp png, png_bytepp rows) {
 }
 
 struct Reading {
-    FILE *file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~Reading() {
         if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        if (file) std::fclose(file);
     }
 };
 
 }  // namespace
 
-bool ReadPalettePng(const std::string &path, PaletteImage *out) {
+bool ReadPalettePng(const std::vector<unsigned char> &bytes, PaletteImage *out) {
     Reading r;
-    r.file = std::fopen(path.c_str(), "rb");
-    if (!r.file) return false;
+    Source source{&bytes, 0};
     // Quiet: the caller reports a file that is not a palette PNG.  The error
     // handler jumps itself, or libpng's own would print before jumping.
     r.png = png_create_read_struct(
@@ -73,7 +83,7 @@ bool ReadPalettePng(const std::string &path, PaletteImage *out) {
     r.info = png_create_info_struct(r.png);
     if (!r.info) throw std::bad_alloc();
     Header h;
-    if (!read_header(r.png, r.info, r.file, &h) || h.colour_type != PNG_COLOR_TYPE_PALETTE || h.entries <= 0)
+    if (!read_header(r.png, r.info, &source, &h) || h.colour_type != PNG_COLOR_TYPE_PALETTE || h.entries <= 0)
         return false;
     if (uint64_t(h.width) * h.height > uint64_t(INT_MAX)) throw std::bad_alloc();
     cv::Mat indices(int(h.height), int(h.width), CV_8UC1);

@@ -4,6 +4,7 @@
 #define TALMO_FILES_PNG_PALETTE_H
 
 #include <string>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -15,9 +16,10 @@ struct PaletteImage {
     cv::Mat alpha;    // H x W, CV_8UC1: each pixel's entry's opacity; empty without a tRNS chunk
 };
 
-// False when the file is not a palette PNG or cannot be decoded whole.  An
-// image of more than 2^31 bytes throws std::bad_alloc.
-bool ReadPalettePng(const std::string &path, PaletteImage *out);
+// False when the file's bytes (read whole beforehand: nothing here opens a
+// file) are not a palette PNG or cannot be decoded whole.  An image of more
+// than 2^31 bytes throws std::bad_alloc.
+bool ReadPalettePng(const std::vector<unsigned char> &bytes, PaletteImage *out);
 
 }  // namespace talmo
 

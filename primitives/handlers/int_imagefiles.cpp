@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "files/file_checks.h"
 #include "files/image_file.h"
 #include "files/png_palette.h"
 #include "handlers.h"
@@ -36,6 +40,37 @@ const char *color_type(int channels) {
     return "";
 }
 
+// The file's bytes, read whole (no codec opens or maps the file itself);
+// false after the error is reported.  A missing name, an empty one and a
+// folder keep the primitive's own message (`cannot`, e.g. "%s: Can not open
+// file %s"); a FIFO, a device or a socket is refused as such before any open
+// that could block, and a file that cannot be read says why.
+bool read_image_file(char *fname, const char *file, const char *cannot, std::vector<unsigned char> *bytes) {
+    try {
+        talmo::RequireReadableFile(file);
+        *bytes = talmo::ReadWholeFile(file, talmo::kMaxImageFileBytes);
+        return true;
+    } catch (const std::runtime_error &e) {
+        const talmo::PathKind kind = talmo::KindOfPath(file);
+        const std::string head = std::string(fname) + ": " + cannot;
+        if (!*file || kind == talmo::PathKind::kMissing || kind == talmo::PathKind::kDirectory)
+            Scierror(999, "%s %s.\r\n", head.c_str(), file);
+        else if (kind != talmo::PathKind::kRegular)
+            Scierror(999, "%s: %s.\r\n", fname, e.what());
+        else
+            Scierror(999, "%s %s: %s.\r\n", head.c_str(), file, e.what());
+        return false;
+    }
+}
+
+// The primitive's own "can not open" message, with the decoder's reason when one is known.
+void report_undecodable(char *fname, const char *cannot, const char *file, const std::string &why) {
+    if (why.empty())
+        Scierror(999, "%s: %s %s.\r\n", fname, cannot, file);
+    else
+        Scierror(999, "%s: %s %s: %s.\r\n", fname, cannot, file, why.c_str());
+}
+
 }  // namespace
 
 // info = imfinfo(filename)
@@ -44,9 +79,12 @@ extern "C" int int_imfinfo(char *fname) {
     const char *file = nullptr;
     if (!GetStringArg(1, &file)) return 0;
     return TalmoGuarded(fname, [&]() -> int {
-        cv::Mat image = cv::imread(file, cv::IMREAD_UNCHANGED);
+        std::vector<unsigned char> bytes;
+        if (!read_image_file(fname, file, "Can not open image file", &bytes)) return -1;
+        std::string why;
+        cv::Mat image = talmo::DecodeImage(bytes, cv::IMREAD_UNCHANGED, &why);
         if (image.empty()) {
-            Scierror(999, "%s: Can not open image file %s.\r\n", fname, file);
+            report_undecodable(fname, "Can not open image file", file, why);
             return -1;
         }
         int pos = 2, seven = 7, rows = 7, one = 1, l = 0;
@@ -87,29 +125,36 @@ int ipl_depth_of(int cv_depth) {
     return 0;
 }
 
-// cvLoadImage(name, -1): depth and channels as stored.  Empty when the file
-// cannot be decoded (a decoder's exception is such a case too) or its depth has
-// no record counterpart; an image the record cannot describe (more than 2^31
-// bytes) throws std::bad_alloc, which the guard reports.
-cv::Mat load_image(const char *name) {
-    cv::Mat decoded;
-    try {
-        decoded = cv::imread(name, cv::IMREAD_UNCHANGED);
-    } catch (const cv::Exception &) {
-        return cv::Mat();
-    }
+// cvLoadImage(name, -1) of the file's bytes: depth and channels as stored.
+// Empty when they cannot be decoded (a decoder's exception is such a case too;
+// *why then says why when the decoder knows) or the depth has no record
+// counterpart; an image the record cannot describe (more than 2^31 bytes)
+// throws std::bad_alloc, which the guard reports.
+cv::Mat load_image(const std::vector<unsigned char> &bytes, std::string *why) {
+    cv::Mat decoded = talmo::DecodeImage(bytes, cv::IMREAD_UNCHANGED, why);
     if (decoded.empty() || !ipl_depth_of(decoded.depth())) return cv::Mat();
     if (decoded.total() * decoded.elemSize() > size_t(INT_MAX)) throw std::bad_alloc();
     return decoded;
 }
 
-// cvSaveImage: 1 when written, 0 when OpenCV refused (an unknown extension included).
+// cvSaveImage: 1 when written whole, 0 when OpenCV refused (an unknown
+// extension included: the encoder is found by the name's, as cv::imwrite
+// finds it) or the file could not be written.  The file is encoded in memory
+// and written under a temporary name renamed into place, so that a failure
+// (a full disk) leaves no partial file and an earlier one as it was.
 int save_image(const char *name, IplImage *image) {
+    std::vector<unsigned char> bytes;
     try {
-        return cv::imwrite(name, cv::cvarrToMat(image)) ? 1 : 0;
+        if (!cv::imencode(name, cv::cvarrToMat(image), bytes)) return 0;
     } catch (const cv::Exception &) {
         return 0;
     }
+    try {
+        talmo::WriteWholeFile(name, bytes);
+    } catch (const std::runtime_error &) {
+        return 0;
+    }
+    return 1;
 }
 
 // The page argument: a positive whole number; 0 when it is not (reported).
@@ -142,9 +187,10 @@ int put_empty(int pos) {
 
 // [im, map] of a palette PNG at `pos` and `pos` + 1, its opacities at `pos` + 2
 // when asked; 0 when the file would not decode or a result could not be made.
-int put_palette_image(char *fname, const char *file, int pos, bool with_alpha) {
+int put_palette_image(char *fname, const char *file, const std::vector<unsigned char> &bytes, int pos,
+                      bool with_alpha) {
     talmo::PaletteImage p;
-    if (!talmo::ReadPalettePng(file, &p)) {
+    if (!talmo::ReadPalettePng(bytes, &p)) {
         Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
         return 0;
     }
@@ -180,27 +226,30 @@ extern "C" int int_imread(char *fname) {
     if (!GetStringArg(1, &file)) return 0;
     if (Rhs == 2 && !page_argument(fname, 2, &page)) return 0;
     return TalmoGuarded(fname, [&]() -> int {
+        std::vector<unsigned char> bytes;
+        if (!read_image_file(fname, file, "Can not open file", &bytes)) return -1;
         // Only the several-result forms look at the file's kind.
-        const talmo::FileKind kind = Lhs >= 2 ? talmo::FileKindOf(file) : talmo::FileKind::kOther;
-        cv::Mat decoded = load_image(file);
+        const talmo::FileKind kind = Lhs >= 2 ? talmo::FileKindOf(bytes) : talmo::FileKind::kOther;
+        std::string why;
+        cv::Mat decoded = load_image(bytes, &why);
         if (decoded.empty() && Lhs >= 2 && kind == talmo::FileKind::kGif) {
             Scierror(999, "%s: Can not read GIF file %s: OpenCV 4.6 has no GIF decoder.\r\n", fname, file);
             return -1;
         }
         if (decoded.empty()) {
-            Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
+            report_undecodable(fname, "Can not open file", file, why);
             return -1;
         }
         if (page > 1) {
-            const size_t pages = talmo::PageCount(file);
+            const size_t pages = talmo::PageCount(bytes);
             if (page > pages) {
                 Scierror(999, "%s: Wrong value for input argument #2: Page %d asked, file %s has %d page(s).\r\n",
                          fname, static_cast<int>(page), file, static_cast<int>(pages));
                 return -1;
             }
-            decoded = talmo::ReadPage(file, static_cast<int>(page) - 1);
+            decoded = talmo::ReadPage(bytes, static_cast<int>(page) - 1, &why);
             if (decoded.empty()) {
-                Scierror(999, "%s: Can not open file %s.\r\n", fname, file);
+                report_undecodable(fname, "Can not open file", file, why);
                 return -1;
             }
         }
@@ -209,7 +258,7 @@ extern "C" int int_imread(char *fname) {
         // One result: the decoder's pixels as they are, planes in the record's order.
         const int made = Lhs <= 1 ? put_image(fname, decoded, pos)
                          : kind == talmo::FileKind::kPngPalette
-                             ? put_palette_image(fname, file, pos, Lhs == 3)
+                             ? put_palette_image(fname, file, bytes, pos, Lhs == 3)
                              : put_colour_image(fname, decoded, kind == talmo::FileKind::kPngGreyAlpha, pos, Lhs == 3);
         if (!made) return -1;
         for (int k = 1; k <= std::max(Lhs, 1); ++k) LhsVar(k) = pos + k - 1;
@@ -239,6 +288,20 @@ extern "C" int int_imwrite(char *fname) {
         if (image->depth != IPL_DEPTH_8U) {
             Scierror(999, "%s: Only UINT8 image can be saved.\r\n", fname);
             return 0;
+        }
+        // A FIFO or a device in the file's place is refused before anything
+        // could open it (a FIFO's open would block, /dev/full takes bytes it
+        // never writes); a name OpenCV cannot write (a folder, a missing
+        // folder) is its 0, as before, and never opened either.
+        const talmo::PathKind kind = talmo::KindOfPath(file);
+        if (kind != talmo::PathKind::kMissing && kind != talmo::PathKind::kRegular &&
+            kind != talmo::PathKind::kDirectory) {
+            try {
+                talmo::RequireWritableTarget(file);
+            } catch (const std::runtime_error &e) {
+                Scierror(999, "%s: %s.\r\n", fname, e.what());
+                return 0;
+            }
         }
         *stk(lr) = save_image(file, image.get());
         return 0;
