@@ -18,8 +18,10 @@ bool GetSize(scilabEnv env, scilabVar v, const char *fname, int pos, cv::Size *s
     if (!GetRealVector(env, v, fname, pos, 2, d, &n)) return false;
     if (n != 2 || !(d[0] >= 0 && d[1] >= 0 && d[0] < 1e6 && d[1] < 1e6) || d[0] != std::floor(d[0]) ||
         d[1] != std::floor(d[1])) {
-        Scierror(999, "%s: Wrong value for input argument #%d: A size [width height] of non-negative integers expected.\n",
-                 fname, pos);
+        const bool large = n == 2 && (d[0] >= 1e6 || d[1] >= 1e6) && !std::isnan(d[0]) && !std::isnan(d[1]) &&
+                           d[0] >= 0 && d[1] >= 0;
+        Scierror(999, "%s: Wrong value for input argument #%d: A size [width height] of non-negative integers%s expected.\n",
+                 fname, pos, large ? " below 1000000" : "");
         return false;
     }
     *size = cv::Size(static_cast<int>(d[0]), static_cast<int>(d[1]));
@@ -68,8 +70,8 @@ TALMO_GATEWAY(sci_detectObjects) {
             if (!GetRealScalar(env, v, fname, pos, &options.scale_factor)) return false;
             scale_pos = pos;
             if (!(options.scale_factor > 1 && options.scale_factor < 100)) {
-                Scierror(999, "%s: Wrong value for input argument #%d: A scale factor greater than 1 expected.\n",
-                         fname, pos);
+                Scierror(999, "%s: Wrong value for input argument #%d: A scale factor greater than 1%s expected.\n",
+                         fname, pos, options.scale_factor >= 100 ? " and below 100" : "");
                 return false;
             }
             return true;
@@ -79,8 +81,8 @@ TALMO_GATEWAY(sci_detectObjects) {
             double n = 0;
             if (!GetRealScalar(env, v, fname, pos, &n)) return false;
             if (!(n >= 0 && n <= 1e6) || n != std::floor(n)) {
-                Scierror(999, "%s: Wrong value for input argument #%d: A non-negative integer expected.\n", fname,
-                         pos);
+                Scierror(999, "%s: Wrong value for input argument #%d: A non-negative integer%s expected.\n", fname,
+                         pos, n > 1e6 ? " of at most 1000000" : "");
                 return false;
             }
             options.min_neighbors = static_cast<int>(n);

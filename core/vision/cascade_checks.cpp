@@ -180,6 +180,7 @@ void CheckCascade(const cv::FileNode &root) {
         const std::vector<cv::FileNode> trees = Items(weak);
         for (size_t t = 0; t < trees.size(); ++t) {
             const std::string where = Tree(s, t);
+            if (!trees[t].isMap()) throw Fault(where + " is not a tree");
             const cv::FileNode inner = trees[t]["internalNodes"];
             const cv::FileNode leaves = trees[t]["leafValues"];
             // (one number is a list of one, as OpenCV's reader takes it)
@@ -393,12 +394,17 @@ CascadeRead ReadChecked(const std::string &text, bool converted) {
     }
     const cv::FileNode root = fs.getFirstTopLevelNode();
     if (root.empty()) return Fails("holds no cascade: its storage is empty");
+    // (OpenCV asserts that a node it looks a name up in is a map)
+    if (!root.isMap())
+        return Fails("holds no cascade: its first element <" + root.name() + "> has no elements of its own");
     if (!converted && root["stageType"].empty() && !root["size"].empty()) {
         std::string text2;
         try {
             text2 = ConvertOldCascade(root);
         } catch (const Fault &f) {
             return Fails(std::string("is an old-format Haar cascade that can not be used: ") + f.what());
+        } catch (const cv::Exception &e) {
+            return Fails("is an old-format Haar cascade that can not be used: " + e.err);
         }
         return ReadChecked(text2, true);
     }
@@ -409,6 +415,8 @@ CascadeRead ReadChecked(const std::string &text, bool converted) {
         CheckCascade(root);
     } catch (const Fault &f) {
         return Fails(std::string("is not a usable cascade: ") + f.what());
+    } catch (const cv::Exception &e) {
+        return Fails("is not a usable cascade: " + e.err);
     }
     CascadeRead r;
     auto cascade = std::make_shared<cv::CascadeClassifier>();

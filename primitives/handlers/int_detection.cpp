@@ -29,15 +29,12 @@ extern "C" int int_detectobjects(char *fname) {
         // A path that does not fit the library's path buffers is a failed load:
         // cut, it would read another file.  The message shows the whole path.
         const std::string path = talmo::CascadeFolder(ToolboxRoot) + "/" + name;
-        std::string fault;   // what the checks found wrong with the file, if anything
+        // The file is checked whole before OpenCV reads it (a hostile one is a
+        // failed load); the primitive's message stays the one it always gave.
         std::shared_ptr<cv::CascadeClassifier> cascade =
-            LoadedCascade.get(name, path.size() < TALMO_PATH_MAX ? path : std::string(), &fault);
+            LoadedCascade.get(name, path.size() < TALMO_PATH_MAX ? path : std::string());
         if (!cascade) {
-            if (fault.empty())
-                Scierror(999, "%s: Failed to load object haar cascade file %s.\r\n", fname, path.c_str());
-            else
-                Scierror(999, "%s: Failed to load object haar cascade file %s: it %s.\r\n", fname, path.c_str(),
-                         fault.c_str());
+            Scierror(999, "%s: Failed to load object haar cascade file %s.\r\n", fname, path.c_str());
             return -1;
         }
 

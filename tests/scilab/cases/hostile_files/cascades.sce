@@ -1,7 +1,8 @@
 // Hostile cascade files: each made in the case's folder from a cascade of
 // opencv-data, with one thing wrong, and given to detectObjects (by path) or
 // to detectobjects (under a root's etc/).  Every one must be refused when it
-// is loaded, with the file and its fault named, before OpenCV reads or runs it.
+// is loaded, before OpenCV reads or runs it: detectObjects names the file and
+// its fault, detectobjects keeps its one load-failure message.
 im = uint8(grand(60, 80, "uin", 0, 255));
 
 //## nesting 100000 levels deep (OpenCV's reader would overflow the stack)
@@ -11,7 +12,7 @@ detectObjects(im, pwd() + "/deep.xml");
 
 //## nesting 100000 levels deep, through the primitive
 //$ setup mkdir etc && /usr/bin/python3 -c 'open("etc/deep.xml", "w").write("<?xml version=\"1.0\"?>\n<opencv_storage><cascade>" + "<_>" * 100000 + "</_>" * 100000 + "</cascade></opencv_storage>\n")'
-//$ error ^detectobjects: Failed to load object haar cascade file .*/etc/deep\.xml: it nests its elements more than 64 deep
+//$ error ^detectobjects: Failed to load object haar cascade file .*/etc/deep\.xml\.
 talmo_init(pwd());
 detectobjects(im, "deep.xml");
 
@@ -22,7 +23,7 @@ detectObjects(im, pwd() + "/bad.xml");
 
 //## a negative feature index in an LBP cascade, through the primitive
 //$ setup mkdir etc && /usr/bin/python3 -c 'import re; t = open("/usr/share/opencv4/lbpcascades/lbpcascade_frontalface.xml").read(); open("etc/lbp.xml", "w").write(re.sub(r"(<internalNodes>\s*0 -1) 46 ", r"\1 -5 ", t, 1))'
-//$ error ^detectobjects: Failed to load object haar cascade file .*/etc/lbp\.xml: it is not a usable cascade: the feature index -5 of stage 1, tree 1, node 1 is not one of its
+//$ error ^detectobjects: Failed to load object haar cascade file .*/etc/lbp\.xml\.
 talmo_init(pwd());
 detectobjects(im, "lbp.xml");
 
@@ -97,7 +98,7 @@ detectObjects(im, pwd() + "/oldnode.xml");
 
 //## an empty file, through both functions
 //$ setup mkdir etc && : > etc/empty.xml
-//$ error ^detectobjects: Failed to load object haar cascade file .*/etc/empty\.xml: it is empty\.
+//$ error ^detectobjects: Failed to load object haar cascade file .*/etc/empty\.xml\.
 assert_checkerror("detectObjects(im, pwd() + ""/etc/empty.xml"")", ..
     "detectObjects: Can not load the cascade file " + pwd() + "/etc/empty.xml: it is empty.");
 talmo_init(pwd());
