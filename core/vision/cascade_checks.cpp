@@ -42,11 +42,13 @@ size_t FirstBinaryByte(const std::string &t) {
 }
 
 // How deep the elements of XML text nest, counted as OpenCV's reader opens
-// them (comments up to their first "--", declarations "<?...?>" and
-// directives "<!...>" open nothing, "<a/>" opens and closes); stops at the
-// first element deeper than `limit`, whose offset goes to *where.
+// them (comments up to their first "--" open nothing, "<a/>" opens and
+// closes); stops at the first element deeper than `limit`, whose offset goes
+// to *where.  -1, with its offset, for a declaration "<?...>" or a directive
+// "<!...>" other than the one declaration the text starts with.
 int XmlDepth(const std::string &t, int limit, size_t *where) {
     const size_t n = t.size();
+    const size_t first_tag = t.find('<');
     int depth = 0, deepest = 0;
     size_t i = 0;
     while (i < n) {
@@ -61,6 +63,12 @@ int XmlDepth(const std::string &t, int limit, size_t *where) {
             continue;
         }
         if (i + 1 < n && (t[i + 1] == '?' || t[i + 1] == '!')) {
+            // Past the declaration that opens the text, OpenCV's reader does not
+            // take these (a second "<?xml" makes it read through a null pointer).
+            if (i != first_tag) {
+                *where = i;
+                return -1;
+            }
             const size_t end = t.find('>', i + 2);
             if (end == std::string::npos) break;
             i = end + 1;
@@ -441,6 +449,10 @@ CascadeRead ReadCascadeText(const std::string &text) {
     if (!StartsAsXml(text)) return Fails("");
     size_t where = 0;
     const int depth = XmlDepth(text, kMaxCascadeDepth, &where);
+    if (depth < 0)
+        return Fails("holds a declaration or directive (\"<?\" or \"<!\") at byte " +
+                     Num(static_cast<long long>(where)) +
+                     ": OpenCV's XML storage has one declaration, at its start, and comments");
     if (depth > kMaxCascadeDepth)
         return Fails("nests its elements more than " + Num(kMaxCascadeDepth) + " deep (at byte " +
                      Num(static_cast<long long>(where)) + "): at most " + Num(kMaxCascadeDepth) + " accepted");

@@ -16,6 +16,11 @@ detectObjects(im, pwd() + "/deep.xml");
 talmo_init(pwd());
 detectobjects(im, "deep.xml");
 
+//## a second XML declaration, cut short, inside the storage (OpenCV's reader ends the process on a null pointer)
+//$ setup /usr/bin/python3 -c 't = open("/usr/share/opencv4/haarcascades/haarcascade_eye.xml").read(); i = t.index("<featureType>"); open("decl.xml", "w").write(t[:i] + "<?xml version=")'
+//$ error ^detectObjects: Can not load the cascade file .*/decl\.xml: it holds a declaration or directive \("<\?" or "<!"\) at byte [0-9]+: OpenCV's XML storage has one declaration, at its start, and comments\.$
+detectObjects(im, pwd() + "/decl.xml");
+
 //## a feature index far outside the features (Haar stumps)
 //$ setup /usr/bin/python3 -c 'import re; t = open("/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml").read(); open("bad.xml", "w").write(re.sub(r"(<internalNodes>\s*0 -1) 0 ", r"\1 99999999 ", t, 1))'
 //$ error ^detectObjects: Can not load the cascade file .*/bad\.xml: it is not a usable cascade: the feature index 99999999 of stage 1, tree 1, node 1 is not one of its [0-9]+ features \(0 to [0-9]+\)\.$
