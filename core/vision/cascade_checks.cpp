@@ -1,5 +1,6 @@
 #include "vision/cascade_checks.hpp"
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -41,16 +42,73 @@ size_t FirstBinaryByte(const std::string &t) {
     return std::string::npos;
 }
 
-// How deep the elements of XML text nest, counted as OpenCV's reader opens
-// them (comments up to their first "--" open nothing, "<a/>" opens and
-// closes); stops at the first element deeper than `limit`, whose offset goes
-// to *where.  -1, with its offset, for a declaration "<?...>" or a directive
-// "<!...>" other than the one declaration the text starts with.
-int XmlDepth(const std::string &t, int limit, size_t *where) {
+// What the scan of XML text found: how deep its elements nest, or the first
+// thing OpenCV's reader is not given (and where).
+struct XmlScan {
+    int depth = 0;
+    std::string fault;
+    size_t at = 0;
+};
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '.' || c == '-' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The end of the tag that starts at t[i] (its '>'), or npos when it is not
+// whole: '<' and an optional '/' or '?', a name, attributes name="value" or
+// name='value', an optional '/' (or the '?' of a declaration), '>', all on
+// one line.  OpenCV's reader, which reads by lines, goes through a null
+// pointer on a tag cut short in its attributes or spread over lines.
+size_t TagEnd(const std::string &t, size_t i, bool *self_closing) {
+    auto IsSpace = [](char c) { return c == ' ' || c == '\t'; };
+    const size_t n = t.size();
+    size_t j = i + 1;
+    const bool declaration = j < n && t[j] == '?';
+    if (j < n && (t[j] == '/' || t[j] == '?')) ++j;
+    const size_t name = j;
+    while (j < n && IsNameChar(t[j])) ++j;
+    if (j == name) return std::string::npos;
+    for (;;) {
+        while (j < n && IsSpace(t[j])) ++j;
+        if (j >= n) return std::string::npos;
+        if (t[j] == '>' && !declaration) {
+            *self_closing = false;
+            return j;
+        }
+        if ((t[j] == '/' && !declaration) || (t[j] == '?' && declaration)) {
+            if (j + 1 < n && t[j + 1] == '>') {
+                *self_closing = true;
+                return j + 1;
+            }
+            return std::string::npos;
+        }
+        const size_t attr = j;
+        while (j < n && IsNameChar(t[j])) ++j;
+        if (j == attr || j >= n || t[j] != '=') return std::string::npos;
+        ++j;
+        if (j >= n || (t[j] != '"' && t[j] != '\'')) return std::string::npos;
+        const size_t close = t.find(t[j], j + 1);
+        if (close == std::string::npos || t.find_first_of("\r\n", j + 1) < close) return std::string::npos;
+        j = close + 1;
+    }
+}
+
+// Scans XML text as OpenCV's reader will read it: one declaration "<?xml
+// ...?>" at its start, then elements and comments only, every tag whole,
+// every comment ended, elements no deeper than `limit` (its reader recurses
+// once per level).  "<a/>" opens and closes.
+XmlScan ScanXml(const std::string &t, int limit) {
+    XmlScan scan;
     const size_t n = t.size();
     const size_t first_tag = t.find('<');
-    int depth = 0, deepest = 0;
+    int depth = 0;
     size_t i = 0;
+    auto fail = [&](const char *what, size_t at) {
+        scan.fault = what;
+        scan.at = at;
+        return scan;
+    };
     while (i < n) {
         if (t[i] != '<') {
             ++i;
@@ -58,51 +116,28 @@ int XmlDepth(const std::string &t, int limit, size_t *where) {
         }
         if (t.compare(i, 4, "<!--") == 0) {
             const size_t end = t.find("--", i + 4);
-            if (end == std::string::npos) break;
+            if (end == std::string::npos) return fail("a comment that does not end", i);
             i = end + 2;
             continue;
         }
-        if (i + 1 < n && (t[i + 1] == '?' || t[i + 1] == '!')) {
-            // Past the declaration that opens the text, OpenCV's reader does not
-            // take these (a second "<?xml" makes it read through a null pointer).
-            if (i != first_tag) {
-                *where = i;
-                return -1;
-            }
-            const size_t end = t.find('>', i + 2);
-            if (end == std::string::npos) break;
-            i = end + 1;
-            continue;
-        }
-        const bool closing = i + 1 < n && t[i + 1] == '/';
-        // The end of the tag, quoted attribute values skipped as OpenCV's reader skips them.
-        size_t j = i + 1;
-        char quote = 0;
-        for (; j < n; ++j) {
-            const char c = t[j];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        if (j >= n) break;
-        if (closing) {
+        if (i + 1 < n && (t[i + 1] == '!' || (t[i + 1] == '?' && i != first_tag)))
+            return fail("a declaration or directive (\"<?\" or \"<!\") past its start", i);
+        bool self_closing = false;
+        const size_t end = TagEnd(t, i, &self_closing);
+        if (end == std::string::npos)
+            return fail("a tag that is not whole (on one line: name, attributes name=\"value\", '>')", i);
+        if (t[i + 1] == '/') {
             if (depth > 0) --depth;
-        } else if (t[j - 1] != '/') {
-            if (++depth > deepest) {
-                deepest = depth;
-                if (deepest > limit) {
-                    *where = i;
-                    return deepest;
-                }
+        } else if (t[i + 1] != '?' && !self_closing && ++depth > scan.depth) {
+            scan.depth = depth;
+            if (depth > limit) {
+                scan.at = i;
+                return scan;
             }
         }
-        i = j + 1;
+        i = end + 1;
     }
-    return deepest;
+    return scan;
 }
 
 bool StartsAsXml(const std::string &t) {
@@ -447,15 +482,13 @@ CascadeRead ReadCascadeText(const std::string &text) {
                      "), not a cascade in OpenCV's XML storage format");
     // Not storage of OpenCV's at all: no more to say than that it is no cascade.
     if (!StartsAsXml(text)) return Fails("");
-    size_t where = 0;
-    const int depth = XmlDepth(text, kMaxCascadeDepth, &where);
-    if (depth < 0)
-        return Fails("holds a declaration or directive (\"<?\" or \"<!\") at byte " +
-                     Num(static_cast<long long>(where)) +
-                     ": OpenCV's XML storage has one declaration, at its start, and comments");
-    if (depth > kMaxCascadeDepth)
+    const XmlScan scan = ScanXml(text, kMaxCascadeDepth);
+    if (!scan.fault.empty())
+        return Fails("holds " + scan.fault + " at byte " + Num(static_cast<long long>(scan.at)) +
+                     ": OpenCV's XML storage is one declaration, elements and comments");
+    if (scan.depth > kMaxCascadeDepth)
         return Fails("nests its elements more than " + Num(kMaxCascadeDepth) + " deep (at byte " +
-                     Num(static_cast<long long>(where)) + "): at most " + Num(kMaxCascadeDepth) + " accepted");
+                     Num(static_cast<long long>(scan.at)) + "): at most " + Num(kMaxCascadeDepth) + " accepted");
     return ReadChecked(text, false);
 }
 

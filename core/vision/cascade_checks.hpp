@@ -38,8 +38,8 @@ CascadeRead ReadCascadeText(const std::string &text);
 // Whether a search of an image of `image` pixels with this cascade window
 // fits OpenCV's detector (the same scales it would make, and the integral
 // images of them in one buffer its int offsets must reach); "" when it does,
-// else the fault in words, saying which scale factor would do.  `tilted`
-// planes: 1 for LBP, 3 for Haar.
+// else the fault in words, saying which scale factor would do.  `planes`:
+// the integral images a scale takes, 1 for LBP, up to 3 for Haar.
 std::string SearchFault(cv::Size window, int planes, cv::Size image, double scale_factor, cv::Size min_size,
                         cv::Size max_size);
 // The same for a loaded cascade.

@@ -18,8 +18,17 @@ detectobjects(im, "deep.xml");
 
 //## a second XML declaration, cut short, inside the storage (OpenCV's reader ends the process on a null pointer)
 //$ setup /usr/bin/python3 -c 't = open("/usr/share/opencv4/haarcascades/haarcascade_eye.xml").read(); i = t.index("<featureType>"); open("decl.xml", "w").write(t[:i] + "<?xml version=")'
-//$ error ^detectObjects: Can not load the cascade file .*/decl\.xml: it holds a declaration or directive \("<\?" or "<!"\) at byte [0-9]+: OpenCV's XML storage has one declaration, at its start, and comments\.$
+//$ error ^detectObjects: Can not load the cascade file .*/decl\.xml: it holds a declaration or directive \("<\?" or "<!"\) past its start at byte [0-9]+: OpenCV's XML storage is one declaration, elements and comments\.$
 detectObjects(im, pwd() + "/decl.xml");
+
+//## the opening declaration cut short, a tag cut short in its attribute, one spread over lines (null pointers in OpenCV's reader)
+//$ setup printf '<?xml version=\t\t' > head.xml && printf '<?xml version=\r\r "1.0"?>\n' > lines.xml && /usr/bin/python3 -c 't = open("/usr/share/opencv4/haarcascades/haarcascade_eye.xml").read(); open("attr.xml", "w").write(t[:t.index("type_id=") + 8])'
+//$ error ^detectObjects: Can not load the cascade file .*/attr\.xml: it holds a tag that is not whole \(on one line: name, attributes name="value", .>.\) at byte [0-9]+: OpenCV's XML storage is one declaration, elements and comments\.$
+assert_checkerror("detectObjects(im, pwd() + ""/head.xml"")", ..
+    "detectObjects: Can not load the cascade file " + pwd() + "/head.xml: it holds a tag that is not whole (on one line: name, attributes name=""value"", ''>'') at byte 0: OpenCV''s XML storage is one declaration, elements and comments.");
+assert_checktrue(execstr("detectObjects(im, pwd() + ""/lines.xml"")", "errcatch") <> 0);
+assert_checktrue(grep(lasterror(), "/lines.xml: it holds a tag that is not whole") == 1);
+detectObjects(im, pwd() + "/attr.xml");
 
 //## a feature index far outside the features (Haar stumps)
 //$ setup /usr/bin/python3 -c 'import re; t = open("/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml").read(); open("bad.xml", "w").write(re.sub(r"(<internalNodes>\s*0 -1) 0 ", r"\1 99999999 ", t, 1))'
@@ -109,11 +118,13 @@ assert_checkerror("detectObjects(im, pwd() + ""/etc/empty.xml"")", ..
 talmo_init(pwd());
 detectobjects(im, "empty.xml");
 
-//## a cascade cut short, and binary junk
-//$ setup head -c 20000 /usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml > cut.xml && /usr/bin/python3 -c 'open("junk.xml", "wb").write(bytes(range(256)) * 16)'
+//## a cascade cut short between elements, inside a tag, and binary junk
+//$ setup head -c 20003 /usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml > cut.xml && head -c 20000 /usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml > tag.xml && /usr/bin/python3 -c 'open("junk.xml", "wb").write(bytes(range(256)) * 16)'
 //$ error ^detectObjects: Can not load the cascade file .*/junk\.xml: it holds binary data \(byte 0\), not a cascade in OpenCV's XML storage format\.$
-assert_checktrue(execstr("detectObjects(im, pwd() + ""/cut.xml"")", "errcatch") <> 0);
-assert_checktrue(grep(lasterror(), "/cut.xml: it is not well-formed XML storage: OpenCV''s reader stopped at """) == 1);
+assert_checkerror("detectObjects(im, pwd() + ""/cut.xml"")", ..
+    "detectObjects: Can not load the cascade file " + pwd() + "/cut.xml: it is not well-formed XML storage: OpenCV''s reader stopped at ""parseValue"".");
+assert_checkerror("detectObjects(im, pwd() + ""/tag.xml"")", ..
+    "detectObjects: Can not load the cascade file " + pwd() + "/tag.xml: it holds a tag that is not whole (on one line: name, attributes name=""value"", ''>'') at byte 19999: OpenCV''s XML storage is one declaration, elements and comments.");
 detectObjects(im, pwd() + "/junk.xml");
 
 //## a file larger than any cascade (read no further than its size)
