@@ -5,6 +5,7 @@
 
 #include "frame_args.hpp"
 #include "image_args.hpp"
+#include "vision/cascade_checks.hpp"
 #include "vision/vision_state.hpp"
 
 using namespace talmo_user;
@@ -17,8 +18,10 @@ bool GetSize(scilabEnv env, scilabVar v, const char *fname, int pos, cv::Size *s
     if (!GetRealVector(env, v, fname, pos, 2, d, &n)) return false;
     if (n != 2 || !(d[0] >= 0 && d[1] >= 0 && d[0] < 1e6 && d[1] < 1e6) || d[0] != std::floor(d[0]) ||
         d[1] != std::floor(d[1])) {
-        Scierror(999, "%s: Wrong value for input argument #%d: A size [width height] of non-negative integers expected.\n",
-                 fname, pos);
+        const bool large = n == 2 && (d[0] >= 1e6 || d[1] >= 1e6) && !std::isnan(d[0]) && !std::isnan(d[1]) &&
+                           d[0] >= 0 && d[1] >= 0;
+        Scierror(999, "%s: Wrong value for input argument #%d: A size [width height] of non-negative integers%s expected.\n",
+                 fname, pos, large ? " below 1000000" : "");
         return false;
     }
     *size = cv::Size(static_cast<int>(d[0]), static_cast<int>(d[1]));
@@ -61,12 +64,14 @@ TALMO_GATEWAY(sci_detectObjects) {
     DetectOptions options;
     cv::Rect region;
     int use_region = -1;   // "UseROI" not given
+    int scale_pos = 0;     // where "ScaleFactor"'s value is, 0 when not given
     bool ok = ForEachOption(env, in, nin, std::min(nin, 2), fname, [&](const std::string &name, scilabVar v, int pos) {
         if (name == "scalefactor") {
             if (!GetRealScalar(env, v, fname, pos, &options.scale_factor)) return false;
+            scale_pos = pos;
             if (!(options.scale_factor > 1 && options.scale_factor < 100)) {
-                Scierror(999, "%s: Wrong value for input argument #%d: A scale factor greater than 1 expected.\n",
-                         fname, pos);
+                Scierror(999, "%s: Wrong value for input argument #%d: A scale factor greater than 1%s expected.\n",
+                         fname, pos, options.scale_factor >= 100 ? " and below 100" : "");
                 return false;
             }
             return true;
@@ -76,8 +81,8 @@ TALMO_GATEWAY(sci_detectObjects) {
             double n = 0;
             if (!GetRealScalar(env, v, fname, pos, &n)) return false;
             if (!(n >= 0 && n <= 1e6) || n != std::floor(n)) {
-                Scierror(999, "%s: Wrong value for input argument #%d: A non-negative integer expected.\n", fname,
-                         pos);
+                Scierror(999, "%s: Wrong value for input argument #%d: A non-negative integer%s expected.\n", fname,
+                         pos, n > 1e6 ? " of at most 1000000" : "");
                 return false;
             }
             options.min_neighbors = static_cast<int>(n);
@@ -128,7 +133,20 @@ TALMO_GATEWAY(sci_detectObjects) {
         return STATUS_ERROR;
     }
     return Guarded(fname, [&]() -> int {
-        std::vector<cv::Rect> boxes = DetectObjects(*CachedCascade(file), image, options);
+        std::shared_ptr<cv::CascadeClassifier> detector = CachedCascade(file);
+        // A factor too close to 1 for this image (or an image too large for the
+        // default factor) is the factor's fault when one was given.
+        const cv::Size searched = options.region.empty() ? image.size() : options.region.size();
+        const std::string fault =
+            SearchFault(*detector, searched, options.scale_factor, options.min_size, options.max_size);
+        if (!fault.empty()) {
+            if (scale_pos)
+                Scierror(999, "%s: Wrong value for input argument #%d: %s\n", fname, scale_pos, fault.c_str());
+            else
+                Scierror(999, "%s: %s\n", fname, fault.c_str());
+            return STATUS_ERROR;
+        }
+        std::vector<cv::Rect> boxes = DetectObjects(*detector, image, options);
         const int n = static_cast<int>(boxes.size());
         double *d = CreateDoubles(env, fname, n, 4, &out[0]);
         if (!d) return STATUS_ERROR;

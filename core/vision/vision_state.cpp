@@ -1,5 +1,7 @@
 #include "vision/vision_state.hpp"
 
+#include "vision/cascade_checks.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -81,21 +83,19 @@ const CascadeModel *FindCascadeModel(const std::string &name) {
     return nullptr;
 }
 
-std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file) {
+std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file, std::string *fault) {
+    if (fault) fault->clear();
     if (file.empty()) return nullptr;
-    auto cascade = std::make_shared<cv::CascadeClassifier>();
-    bool loaded = false;
-    try {
-        loaded = cascade->load(file);
-    } catch (const cv::Exception &) {
-        // A file that is not in the storage format is unreadable, like a missing one.
-        loaded = false;
-    }
-    if (!loaded || cascade->empty()) return nullptr;
-    return cascade;
+    // Never OpenCV's own load: its reader recurses once per nesting level and
+    // its detector trusts every index of the file.
+    CascadeRead read = ReadCascadeFile(file);
+    if (!read.cascade && fault) *fault = read.fault;
+    return read.cascade;
 }
 
-std::shared_ptr<cv::CascadeClassifier> CascadeCache::get(const std::string &key, const std::string &file) {
+std::shared_ptr<cv::CascadeClassifier> CascadeCache::get(const std::string &key, const std::string &file,
+                                                         std::string *fault) {
+    if (fault) fault->clear();
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->first == key) {
@@ -104,7 +104,7 @@ std::shared_ptr<cv::CascadeClassifier> CascadeCache::get(const std::string &key,
         }
     }
     if (make_room_first_ && entries_.size() >= capacity_) entries_.pop_back();
-    std::shared_ptr<cv::CascadeClassifier> cascade = LoadCascade(file);
+    std::shared_ptr<cv::CascadeClassifier> cascade = LoadCascade(file, fault);
     if (!cascade) return nullptr;
     entries_.emplace_front(key, cascade);
     while (entries_.size() > capacity_) entries_.pop_back();
@@ -126,8 +126,10 @@ CascadeCache &Cache() {
 }  // namespace
 
 std::shared_ptr<cv::CascadeClassifier> CachedCascade(const std::string &file) {
-    std::shared_ptr<cv::CascadeClassifier> cascade = Cache().get(file, file);
-    if (!cascade) throw std::runtime_error("Can not load the cascade file " + file + ".");
+    std::string fault;
+    std::shared_ptr<cv::CascadeClassifier> cascade = Cache().get(file, file, &fault);
+    if (!cascade)
+        throw std::runtime_error("Can not load the cascade file " + file + (fault.empty() ? "." : ": it " + fault + "."));
     return cascade;
 }
 
@@ -144,6 +146,9 @@ std::vector<cv::Rect> DetectObjects(cv::CascadeClassifier &cascade, const cv::Ma
     if (!whole && !RegionInside(options.region, image.size()))
         throw std::invalid_argument("The region must lie inside the image.");
     const cv::Mat part = whole ? image : image(options.region);
+    const std::string fault = SearchFault(cascade, part.size(), options.scale_factor, options.min_size,
+                                          options.max_size);
+    if (!fault.empty()) throw std::invalid_argument(fault);
     cv::Mat grey;
     if (part.channels() == 1) {
         grey = part;

@@ -45,8 +45,11 @@ struct CascadeModel {
 const CascadeModel *FindCascadeModel(const std::string &name);
 
 // The cascade in `file`, or null when it can not be read as one (missing, not
-// in OpenCV's storage format, no cascade in it, or no file named: "").
-std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file);
+// in OpenCV's storage format, no cascade in it, or no file named: "").  The
+// file is checked whole before OpenCV reads it (cascade_checks.hpp); what is
+// wrong with it goes to *fault when given (empty for a missing file and for
+// one that is no storage of OpenCV's at all).
+std::shared_ptr<cv::CascadeClassifier> LoadCascade(const std::string &file, std::string *fault = nullptr);
 
 // Cascades loaded once and kept under the caller's key (the file, or the name
 // it was asked by), at most `capacity` of them, the least recently used
@@ -57,8 +60,9 @@ class CascadeCache {
 public:
     CascadeCache(size_t capacity, bool make_room_first) : capacity_(capacity), make_room_first_(make_room_first) {}
     // The cascade kept under `key`, else the one `file` holds, then kept under
-    // it; null when the file holds none.
-    std::shared_ptr<cv::CascadeClassifier> get(const std::string &key, const std::string &file);
+    // it; null when the file holds none (why in *fault, as LoadCascade has it).
+    std::shared_ptr<cv::CascadeClassifier> get(const std::string &key, const std::string &file,
+                                               std::string *fault = nullptr);
     size_t size();
 
 private:
@@ -71,7 +75,8 @@ private:
 // detectObjects' cascades, keyed by file path, at most kCascadeCacheSize.  The
 // only process-wide state of these functions; released when the library is
 // unloaded.  Throws std::runtime_error when the file is not a cascade OpenCV
-// can load.
+// can load: "Can not load the cascade file F." or, when the checks found what
+// is wrong, "Can not load the cascade file F: it <fault>."
 constexpr size_t kCascadeCacheSize = 4;
 std::shared_ptr<cv::CascadeClassifier> CachedCascade(const std::string &file);
 size_t CachedCascadeCount();
@@ -88,7 +93,8 @@ bool RegionInside(const cv::Rect &region, cv::Size size);
 // A colour image (three or four planes, B G R first) is searched in OpenCV's
 // grey conversion of it; with a region, only that part, the boxes given in the
 // whole image's coordinates.  Throws std::invalid_argument for a region that
-// is not inside the image.
+// is not inside the image and for a search OpenCV's detector can not make
+// (SearchFault).
 std::vector<cv::Rect> DetectObjects(cv::CascadeClassifier &cascade, const cv::Mat &image,
                                     const DetectOptions &options);
 

@@ -29,6 +29,8 @@ extern "C" int int_detectobjects(char *fname) {
         // A path that does not fit the library's path buffers is a failed load:
         // cut, it would read another file.  The message shows the whole path.
         const std::string path = talmo::CascadeFolder(ToolboxRoot) + "/" + name;
+        // The file is checked whole before OpenCV reads it (a hostile one is a
+        // failed load); the primitive's message stays the one it always gave.
         std::shared_ptr<cv::CascadeClassifier> cascade =
             LoadedCascade.get(name, path.size() < TALMO_PATH_MAX ? path : std::string());
         if (!cascade) {
