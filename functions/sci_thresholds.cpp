@@ -23,10 +23,10 @@ cv::Mat Flat(const Image &im) {
     return cv::Mat(1, int(im.elements()), CvDepth(im.cls), const_cast<void *>(im.data));
 }
 
-// A new logical value of the image's dimensions and its storage as a Mat of
-// the plane view's shape (cols x rows, Scilab's order).
+// A new H x W logical value and its storage as a Mat of the plane view's
+// shape (cols x rows, Scilab's order).
 bool NewMask(scilabEnv env, const char *fname, const Image &im, scilabVar *out, cv::Mat *view) {
-    void *p = CreateLike(env, fname, kLogical, im, out);
+    void *p = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, out);
     if (!p) return false;
     *view = cv::Mat(im.cols, im.rows, CV_32SC1, p);
     return true;
@@ -358,8 +358,8 @@ TALMO_GATEWAY(sci_imquantize) {
     return Guarded(fname, [&]() -> int {
         if (!CheckInputCount(fname, nin, 2, 3) || !CheckOutputCount(fname, nout, 1, 2)) return STATUS_ERROR;
         Image im;
-        if (!GetImage(env, in[0], fname, 1, kImageClasses | kInt8 | kInt32 | kUInt32,
-                      "A real, boolean or integer (8 to 32 bits) array", &im, true))
+        if (!GetImage(env, in[0], fname, 1, kImageClasses | kInt8 | kInt32,
+                      "A real, boolean, int8, int16, int32, uint8 or uint16 array", &im, true))
             return STATUS_ERROR;
         const double *levels = nullptr, *values = nullptr;
         int nl = 0, nv = 0;

@@ -178,6 +178,15 @@ double OtsuLevels(const double *counts, int bins, int n, std::vector<double> *en
         (*ends)[c - 1] = a - 1;
         b = a - 1;
     }
+    // The search takes the lowest ends, each class's last used bin; any end
+    // up to the bin before the next used one scores the same.  As with one
+    // level, the end is the mean of those tied bins.
+    for (int c = 0; c < n; ++c) {
+        const int e = int((*ends)[c]);
+        int next = e + 1;
+        while (next <= bins && counts[next - 1] == 0) ++next;
+        if (next <= bins) (*ends)[c] = (e + next - 1) / 2.0;
+    }
     const double mu_t = Q[bins];
     const double var = second - mu_t * mu_t;
     const double between = f[classes - 1][bins] - mu_t * mu_t;

@@ -46,7 +46,8 @@ cv::Mat LocalMeanLevel(const cv::Mat &unit, int box_rows, int box_cols, double s
 
 // Otsu's n levels on a histogram: the n class ends that maximise the
 // between-class variance exactly (all splits are searched, by dynamic
-// programming), ascending, as bin numbers from 1; one level is OtsuLevel's.
+// programming), ascending, as bin numbers from 1 (where a class may end
+// anywhere across empty bins, the mean of those bins, as OtsuLevel takes it).
 // Returns the between-class over the total variance (0 when degenerate).
 double OtsuLevels(const double *counts, int bins, int n, std::vector<double> *ends);
 
