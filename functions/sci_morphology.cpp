@@ -28,6 +28,7 @@ const std::vector<HandleField<StrelState>> &StrelState::Fields() {
         {L"Neighborhood",
          [](const StrelState &s) -> types::InternalType * {
              const cv::Mat &n = s.se.nhood;
+             if (n.empty()) return types::Double::Empty();   // Scilab's [] for any class
              types::Bool *b = new types::Bool(n.rows, n.cols);
              for (int c = 0; c < n.cols; ++c)
                  for (int r = 0; r < n.rows; ++r) b->set(r + c * n.rows, n.at<uchar>(r, c) != 0);
