@@ -5,8 +5,8 @@
 #
 #   imbinarize(grey)                 cv2.threshold(THRESH_BINARY | THRESH_OTSU)
 #   graythresh(grey)                 cv2.threshold(THRESH_OTSU) (the level is all it needs)
-#   imbinarize(grey, "adaptive")     cv2.adaptiveThreshold(ADAPTIVE_THRESH_MEAN_C, 135 x 135, C 0)
-#     with "NeighborhoodSize" 135
+#   imbinarize(grey, adaptthresh(grey, 0.5, "NeighborhoodSize", 135))
+#                                    cv2.adaptiveThreshold(ADAPTIVE_THRESH_MEAN_C, 135 x 135, C 0)
 #   im2bw(grey, 0.5)                 cv2.threshold(127, THRESH_BINARY)
 #   imcomplement(grey)               cv2.bitwise_not
 #   imerode(grey, strel("square", 15))          cv2.erode, 15 x 15 ones
@@ -103,7 +103,7 @@ EOF
 cat >"$work/calls.txt" <<'EOF'
 imbinarize r = imbinarize(grey);
 graythresh r = graythresh(grey);
-adaptive r = imbinarize(grey, "adaptive", "NeighborhoodSize", 135);
+adaptive r = imbinarize(grey, adaptthresh(grey, 0.5, "NeighborhoodSize", 135));
 im2bw r = im2bw(grey, 0.5);
 imcomplement r = imcomplement(grey);
 imerode_square15 r = imerode(grey, strel("square", 15));
@@ -116,6 +116,7 @@ imbothat_disk7 r = imbothat(grey, strel("disk", 7, 0));
 EOF
 
 cat >"$work/bench.sce" <<'EOF'
+funcprot(0);
 grey = imread(TALMO_BENCH_PNG);
 bw = imbinarize(grey);
 calls = mgetl(TALMO_BENCH_CALLS);

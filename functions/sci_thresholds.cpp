@@ -116,15 +116,15 @@ bool AdaptiveOption(scilabEnv env, const char *fname, const std::string &name, s
     return false;
 }
 
-// The local threshold on the unit scale, in the plane view's order.
-cv::Mat AdaptiveLevels(const Image &im, const Adaptive &a) {
-    const cv::Mat unit = UnitScale(PlaneView(im, 0));
+// The local threshold on the unit scale into `out` (CV_64F, the plane
+// view's shape and order).
+void AdaptiveLevels(const Image &im, const Adaptive &a, cv::Mat &out) {
     const int rows = a.box[0] ? a.box[0] : 2 * (im.rows / 16) + 1;
     const int cols = a.box[1] ? a.box[1] : 2 * (im.cols / 16) + 1;
     // MATLAB's sensitivity as a scale of the mean, by polarity.
     const double scale = a.dark ? 0.4 + a.sensitivity : 0.6 + (1 - a.sensitivity);
     // The view is the transpose: its rows are the image's columns.
-    return LocalMeanLevel(unit, cols, rows, scale);
+    LocalMeanLevel(PlaneView(im, 0), cols, rows, scale, out);
 }
 
 }  // namespace
@@ -246,8 +246,10 @@ TALMO_GATEWAY(sci_imbinarize) {
         } else if (method == Levels) {
             BinarizeAbove(values, 0, PlaneView(levels, 0), bw);
         } else {
-            // the local level is on the unit scale: compared with the unit image
-            BinarizeAbove(UnitScale(values), 0, AdaptiveLevels(im, a), bw);
+            // the local levels, compared as an image of levels is
+            cv::Mat t(im.cols, im.rows, CV_64FC1);
+            AdaptiveLevels(im, a, t);
+            BinarizeAbove(values, 0, t, bw);
         }
         return STATUS_OK;
     });
@@ -276,10 +278,10 @@ TALMO_GATEWAY(sci_adaptthresh) {
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
         }
-        const cv::Mat t = AdaptiveLevels(im, a);
         double *d = CreateDoubles(env, fname, im.rows, im.cols, &out[0]);
         if (!d) return STATUS_ERROR;
-        t.copyTo(cv::Mat(im.cols, im.rows, CV_64FC1, d));
+        cv::Mat t(im.cols, im.rows, CV_64FC1, d);
+        AdaptiveLevels(im, a, t);
         return STATUS_OK;
     });
 }

@@ -64,9 +64,7 @@ void Extreme(const cv::Mat &src, bool dilate, const FlatElement &se, bool transp
         else cv::erode(in, out, k, anchor, 1, cv::BORDER_CONSTANT, cv::Scalar(outside));
     };
     if (se.parts.empty()) {
-        cv::Mat out;
-        apply(src, se.nhood, out);
-        out.copyTo(dst);
+        apply(src, se.nhood, dst);   // straight into dst (src never aliases it)
         return;
     }
     // A sequence: each step must see what the step before made beyond the
@@ -181,7 +179,8 @@ void Morphology(const cv::Mat &src, MorphOp op, const FlatElement &se, bool tran
     const bool logical = src.depth() == CV_32S;
     cv::Mat in = src;
     if (logical) src.convertTo(in, CV_8U);
-    cv::Mat r, t;
+    // The result goes straight into dst unless it needs its 8 bits first.
+    cv::Mat r = logical ? cv::Mat() : dst, t;
     switch (op) {
         case MorphOp::Erode: Extreme(in, false, se, transposed, r); break;
         case MorphOp::Dilate: Extreme(in, true, se, transposed, r); break;
@@ -201,7 +200,6 @@ void Morphology(const cv::Mat &src, MorphOp op, const FlatElement &se, bool tran
     if (op == MorphOp::TopHat) cv::subtract(in, r, r);
     if (op == MorphOp::BottomHat) cv::subtract(r, in, r);
     if (logical) r.convertTo(dst, CV_32S);
-    else r.copyTo(dst);
 }
 
 }  // namespace talmo

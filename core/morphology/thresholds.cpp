@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <opencv2/imgproc.hpp>
@@ -19,6 +20,23 @@ ElemType ElemOfDepth(int depth) {
         case CV_16S: return ElemType::Int16;
         case CV_32S: return ElemType::Int32;
         default: return ElemType::Double;
+    }
+}
+
+// out = v > offset + scale t, with t the level or, where given, the pixel's
+// own level, element by element.
+template <typename T>
+void Above(const cv::Mat &values, double level, const cv::Mat &levels, double scale, double offset, cv::Mat &out) {
+    const double x = offset + scale * level;
+    for (int y = 0; y < values.rows; ++y) {
+        const T *v = values.ptr<T>(y);
+        int32_t *o = out.ptr<int32_t>(y);
+        if (levels.empty()) {
+            for (int c = 0; c < values.cols; ++c) o[c] = double(v[c]) > x;
+        } else {
+            const double *t = levels.ptr<double>(y);
+            for (int c = 0; c < values.cols; ++c) o[c] = double(v[c]) > offset + scale * t[c];
+        }
     }
 }
 
@@ -89,54 +107,37 @@ void BinarizeAbove(const cv::Mat &values, double level, const cv::Mat &levels, c
     double lo, hi;
     DepthRange(values.depth(), &lo, &hi);
     const bool integer = values.depth() == CV_8U || values.depth() == CV_16U || values.depth() == CV_16S;
-    cv::Mat mask;
-    if (!levels.empty()) {
-        CV_Assert(levels.type() == CV_64FC1 && levels.size() == values.size());
-        cv::Mat v, t;
-        values.convertTo(v, CV_64F);
-        if (integer) levels.convertTo(t, CV_64F, hi - lo, lo);
-        else t = levels;
-        cv::compare(v, t, mask, cv::CMP_GT);
-    } else if (integer) {
-        // v > x for integer v is v > floor(x): an exact integer comparison.
-        const double x = lo + level * (hi - lo);
-        if (std::isnan(x)) {
-            mask = cv::Mat::zeros(values.size(), CV_8U);
-        } else {
-            // below the range: every value is above; at its top or beyond: none
-            if (x < lo) mask = cv::Mat(values.size(), CV_8U, cv::Scalar(255));
-            else if (x >= hi) mask = cv::Mat::zeros(values.size(), CV_8U);
-            else cv::compare(values, cv::Scalar(std::floor(x)), mask, cv::CMP_GT);
-        }
-    } else if (values.depth() == CV_32S) {
-        // a logical's 0/1: true where 1 > level, or where 0 > level
-        cv::Mat v;
-        values.convertTo(v, CV_64F);
-        cv::compare(v, cv::Scalar(level), mask, cv::CMP_GT);
-    } else {
-        cv::compare(values, cv::Scalar(level), mask, cv::CMP_GT);
+    // The unit level on the class's range; every stored value is exact in a
+    // double, so the comparison is too (and false against NaN).
+    const double scale = integer ? hi - lo : 1, offset = integer ? lo : 0;
+    if (!levels.empty()) CV_Assert(levels.type() == CV_64FC1 && levels.size() == values.size());
+    switch (values.depth()) {
+        case CV_8U: Above<uchar>(values, level, levels, scale, offset, out); break;
+        case CV_16U: Above<ushort>(values, level, levels, scale, offset, out); break;
+        case CV_16S: Above<short>(values, level, levels, scale, offset, out); break;
+        case CV_32S: Above<int>(values, level, levels, scale, offset, out); break;
+        default: Above<double>(values, level, levels, scale, offset, out); break;
     }
-    mask.convertTo(out, CV_32S, 1.0 / 255);
 }
 
-cv::Mat UnitScale(const cv::Mat &values) {
+void LocalMeanLevel(const cv::Mat &values, int box_rows, int box_cols, double scale, cv::Mat &out) {
+    CV_Assert(values.channels() == 1 && box_rows % 2 == 1 && box_cols % 2 == 1);
+    CV_Assert(out.type() == CV_64FC1 && out.size() == values.size());
     double lo, hi;
     DepthRange(values.depth(), &lo, &hi);
-    cv::Mat u;
-    if (values.depth() == CV_64F) return values.clone();
-    values.convertTo(u, CV_64F, 1.0 / (hi - lo), -lo / (hi - lo));
-    return u;
-}
-
-cv::Mat LocalMeanLevel(const cv::Mat &unit, int box_rows, int box_cols, double scale) {
-    CV_Assert(unit.type() == CV_64FC1 && box_rows % 2 == 1 && box_cols % 2 == 1);
-    cv::Mat mean;
-    cv::boxFilter(unit, mean, CV_64F, cv::Size(box_cols, box_rows), cv::Point(-1, -1), true,
-                  cv::BORDER_REPLICATE);
-    mean.convertTo(mean, CV_64F, scale);
-    cv::min(mean, 1.0, mean);
-    cv::max(mean, 0.0, mean);
-    return mean;
+    // The mean of the stored values, then to the unit scale and scaled in
+    // one pass: (mean - lo) / (hi - lo) * scale.
+    cv::Mat v = values;
+    if (values.depth() == CV_32S) values.convertTo(v, CV_64F);
+    cv::boxFilter(v, out, CV_64F, cv::Size(box_cols, box_rows), cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+    const double k = scale / (hi - lo);
+    for (int y = 0; y < out.rows; ++y) {
+        double *o = out.ptr<double>(y);
+        for (int x = 0; x < out.cols; ++x) {
+            const double t = (o[x] - lo) * k;
+            o[x] = t < 0 ? 0 : t > 1 ? 1 : t;
+        }
+    }
 }
 
 double OtsuLevels(const double *counts, int bins, int n, std::vector<double> *ends) {

@@ -35,14 +35,12 @@ double OtsuLevel(const double *counts, int bins, double *effectiveness);
 // the same size, one a pixel.
 void BinarizeAbove(const cv::Mat &values, double level, const cv::Mat &levels, cv::Mat &out);
 
-// The image on MATLAB's unit scale (im2double): CV_64F.
-cv::Mat UnitScale(const cv::Mat &values);
-
 // adaptthresh's "mean" statistic: scale times the mean over a box of
-// box_rows x box_cols (odd) around each pixel, borders replicated, clipped
-// to [0, 1].  `unit` is CV_64F in whichever order (the box is given in the
-// same order); the result is CV_64F of its size.
-cv::Mat LocalMeanLevel(const cv::Mat &unit, int box_rows, int box_cols, double scale);
+// box_rows x box_cols (odd) around each pixel, borders replicated, on the
+// unit scale, clipped to [0, 1].  `values` in whichever order (the box is
+// given in the same order); out: CV_64F of its size (may be a view over
+// storage).
+void LocalMeanLevel(const cv::Mat &values, int box_rows, int box_cols, double scale, cv::Mat &out);
 
 // Otsu's n levels on a histogram: the n class ends that maximise the
 // between-class variance exactly (all splits are searched, by dynamic
