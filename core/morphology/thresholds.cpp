@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include <opencv2/imgproc.hpp>
 
@@ -28,10 +29,18 @@ ElemType ElemOfDepth(int depth) {
 template <typename T>
 void Above(const cv::Mat &values, double level, const cv::Mat &levels, double scale, double offset, cv::Mat &out) {
     const double x = offset + scale * level;
+    // For integers, v > x is v > floor(x), kept within the class's reach
+    // (NaN: above nothing): a comparison of integers, which vectorises.
+    const double lo = double(std::numeric_limits<T>::lowest()), hi = double(std::numeric_limits<T>::max());
+    const bool whole = std::numeric_limits<T>::is_integer;
+    using Wide = std::conditional_t<(sizeof(T) < 4), int32_t, int64_t>;
+    const Wide k = !whole ? 0 : x < lo ? Wide(lo) - 1 : !(x < hi) ? Wide(hi) : Wide(std::floor(x));
     for (int y = 0; y < values.rows; ++y) {
         const T *v = values.ptr<T>(y);
         int32_t *o = out.ptr<int32_t>(y);
-        if (levels.empty()) {
+        if (levels.empty() && whole) {
+            for (int c = 0; c < values.cols; ++c) o[c] = Wide(v[c]) > k;
+        } else if (levels.empty()) {
             for (int c = 0; c < values.cols; ++c) o[c] = double(v[c]) > x;
         } else {
             const double *t = levels.ptr<double>(y);
