@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <opencv2/imgproc.hpp>
@@ -200,6 +201,21 @@ void Morphology(const cv::Mat &src, MorphOp op, const FlatElement &se, bool tran
     if (op == MorphOp::TopHat) cv::subtract(in, r, r);
     if (op == MorphOp::BottomHat) cv::subtract(r, in, r);
     if (logical) r.convertTo(dst, CV_32S);
+}
+
+void AreaOpen(const cv::Mat &bw, double min_pixels, int conn, cv::Mat &out) {
+    CV_Assert(bw.channels() == 1 && out.type() == CV_32SC1 && out.size() == bw.size());
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat mask, labels, stats, centroids;
+    cv::compare(bw, 0, mask, cv::CMP_NE);
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, conn, CV_32S);
+    std::vector<int32_t> keep(n, 0);
+    for (int i = 1; i < n; ++i) keep[i] = stats.at<int>(i, cv::CC_STAT_AREA) >= min_pixels;
+    for (int y = 0; y < labels.rows; ++y) {
+        const int *l = labels.ptr<int>(y);
+        int32_t *o = out.ptr<int32_t>(y);
+        for (int x = 0; x < labels.cols; ++x) o[x] = keep[l[x]];
+    }
 }
 
 }  // namespace talmo

@@ -43,6 +43,12 @@ enum class MorphOp { Erode, Dilate, Open, Close, TopHat, BottomHat };
 // over storage; must not alias src).
 void Morphology(const cv::Mat &src, MorphOp op, const FlatElement &se, bool transposed, cv::Mat &dst);
 
+// bwareaopen: out (CV_32S 0/1, bw's size) keeps the connected components
+// (4- or 8-connected) of bw's non-zero pixels that have at least min_pixels
+// pixels.  Connectivity is the same for an image and its transpose: bw may
+// be either.
+void AreaOpen(const cv::Mat &bw, double min_pixels, int conn, cv::Mat &out);
+
 }  // namespace talmo
 
 #endif
