@@ -1,16 +1,18 @@
 // Structuring elements and morphology with MATLAB's names: strel (a value
 // whose Neighborhood a script reads), imerode, imdilate, imopen, imclose,
-// imtophat, imbothat, bwareaopen.  The work is core's (morphology/morphology.hpp); each
+// imtophat, imbothat, bwareaopen, imreconstruct, imfill, imclearborder.  The work is core's (morphology/morphology.hpp); each
 // plane is worked as Scilab stores it (the transpose of the image, with the
 // element transposed to match): no reordering.
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gateways.hpp"
 #include "image_args.hpp"
 #include "user_handle.hpp"
 #include "morphology/morphology.hpp"
+#include "morphology/reconstruct.hpp"
 
 namespace talmo_user {
 
@@ -249,5 +251,177 @@ TALMO_GATEWAY(sci_bwareaopen) {
         cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
         AreaOpen(PlaneView(im, 0), p, int(conn), dst);
         return STATUS_OK;
+    });
+}
+
+namespace {
+
+// A connectivity argument: 4 or 8.
+bool GetConn(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn) {
+    double c;
+    if (!GetRealScalar(env, var, fname, pos, &c)) return false;
+    if (c != 4 && c != 8) {
+        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
+        return false;
+    }
+    *conn = int(c);
+    return true;
+}
+
+bool GetPlane(scilabEnv env, scilabVar var, const char *fname, int pos, Image *im) {
+    if (!GetImage(env, var, fname, pos, kMorphClasses, "A uint8, uint16, int16, double or boolean image", im))
+        return false;
+    return CheckChannels(fname, pos, *im, Channels(0) | Channels(1), "A 2-D image (H x W)");
+}
+
+// A new value of im's class and size holding `m` (the plane view's shape).
+bool PutPlane(scilabEnv env, const char *fname, const Image &im, const cv::Mat &m, scilabVar *out) {
+    void *p = CreateImage(env, fname, im.cls, im.rows, im.cols, 1, out);
+    if (!p) return false;
+    m.copyTo(cv::Mat(im.cols, im.rows, CvDepth(im.cls), p));
+    return true;
+}
+
+}  // namespace
+
+// out = imreconstruct(marker, mask [, conn])      conn 8 (the default) or 4
+TALMO_GATEWAY(sci_imreconstruct) {
+    const char *fname = "imreconstruct";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 2, 3) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image marker, mask;
+        if (!GetPlane(env, in[0], fname, 1, &marker) || !GetPlane(env, in[1], fname, 2, &mask)) return STATUS_ERROR;
+        if (marker.cls != mask.cls) {
+            Scierror(999, "%s: Wrong type for input argument #%d: A %s image (the class of the marker) expected.\n",
+                     fname, 2, ClassName(marker.cls));
+            return STATUS_ERROR;
+        }
+        if (marker.rows != mask.rows || marker.cols != mask.cols) {
+            Scierror(999, "%s: Wrong size for input argument #%d: An image of the size of the marker expected.\n",
+                     fname, 2);
+            return STATUS_ERROR;
+        }
+        int conn = 8;
+        if (nin > 2 && !GetConn(env, in[2], fname, 3, &conn)) return STATUS_ERROR;
+        if (mask.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        void *p = CreateImage(env, fname, mask.cls, mask.rows, mask.cols, 1, &out[0]);
+        if (!p) return STATUS_ERROR;
+        cv::Mat j(mask.cols, mask.rows, CvDepth(mask.cls), p);
+        PlaneView(marker, 0).copyTo(j);
+        Reconstruct(j, PlaneView(mask, 0), conn, false);
+        return STATUS_OK;
+    });
+}
+
+// out = imfill(im)  out = imfill(im, conn)       a grey image's holes
+// out = imfill(im, "holes")  out = imfill(im, conn, "holes")
+// out = imfill(bw, locations [, conn])           locations: linear indices (a column) or [row col] rows
+TALMO_GATEWAY(sci_imfill) {
+    const char *fname = "imfill";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 3) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetPlane(env, in[0], fname, 1, &im)) return STATUS_ERROR;
+        const bool logical = im.cls == kLogical;
+        int conn = 4;
+        bool holes = !logical;
+        std::vector<size_t> seeds;
+        bool have_seeds = false;
+        int k = 1;
+        if (k < nin && !IsString(env, in[k])) {
+            // A binary image's number is a location, unless "holes" follows (conn, "holes").
+            if (logical && !(k + 1 < nin && IsString(env, in[k + 1]))) {
+                // locations
+                double *d = nullptr;
+                const bool real = scilab_getType(env, in[k]) == sci_matrix && !scilab_isComplex(env, in[k]);
+                int r = 0, c = 0;
+                int *dims = nullptr;
+                if (real && scilab_getDimArray(env, in[k], &dims) == 2) r = dims[0], c = dims[1];
+                if (!real || (c != 1 && c != 2) || r < 1 || scilab_getDoubleArray(env, in[k], &d) != STATUS_OK) {
+                    Scierror(999,
+                             "%s: Wrong type for input argument #%d: Linear indices (a column) or [row col] rows "
+                             "expected.\n",
+                             fname, k + 1);
+                    return STATUS_ERROR;
+                }
+                for (int i = 0; i < r; ++i) {
+                    double idx;
+                    if (c == 1) {
+                        idx = d[i];
+                    } else {
+                        const double row = d[i], col = d[i + r];
+                        idx = (row >= 1 && row <= im.rows && col >= 1 && col <= im.cols && row == std::floor(row) &&
+                               col == std::floor(col))
+                                  ? (col - 1) * im.rows + row
+                                  : -1;
+                    }
+                    if (!(idx >= 1 && idx <= double(im.pixels())) || idx != std::floor(idx)) {
+                        Scierror(999, "%s: Wrong value for input argument #%d: Locations inside the image expected.\n",
+                                 fname, k + 1);
+                        return STATUS_ERROR;
+                    }
+                    seeds.push_back(size_t(idx) - 1);
+                }
+                have_seeds = true;
+                holes = false;
+                ++k;
+                if (k < nin && !GetConn(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
+                if (k < nin) ++k;
+            } else {
+                if (!GetConn(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
+                ++k;
+            }
+        }
+        if (!have_seeds && k < nin) {
+            std::string opt;
+            if (!GetString(env, in[k], fname, k + 1, &opt)) return STATUS_ERROR;
+            if (Lower(opt) != "holes") {
+                Scierror(999, "%s: Wrong value for input argument #%d: \"holes\" expected.\n", fname, k + 1);
+                return STATUS_ERROR;
+            }
+            holes = true;
+            ++k;
+        }
+        if (k < nin) {
+            Scierror(77, "%s: Wrong number of input argument(s): %d expected here.\n", fname, k);
+            return STATUS_ERROR;
+        }
+        if (!holes && !have_seeds) {
+            Scierror(999,
+                     "%s: Wrong number of input arguments: a binary image needs \"holes\" or locations to fill (the "
+                     "interactive choice of points is not provided).\n",
+                     fname);
+            return STATUS_ERROR;
+        }
+        if (im.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        cv::Mat r;
+        if (have_seeds) FillFrom(PlaneView(im, 0), seeds, conn, r);
+        else FillHoles(PlaneView(im, 0), conn, r);
+        return PutPlane(env, fname, im, r, &out[0]) ? STATUS_OK : STATUS_ERROR;
+    });
+}
+
+// out = imclearborder(im [, conn])      conn 8 (the default) or 4
+TALMO_GATEWAY(sci_imclearborder) {
+    const char *fname = "imclearborder";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 2) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetPlane(env, in[0], fname, 1, &im)) return STATUS_ERROR;
+        int conn = 8;
+        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        if (im.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        cv::Mat r;
+        ClearBorder(PlaneView(im, 0), conn, r);
+        return PutPlane(env, fname, im, r, &out[0]) ? STATUS_OK : STATUS_ERROR;
     });
 }

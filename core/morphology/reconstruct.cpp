@@ -1,0 +1,163 @@
+#include "morphology/reconstruct.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+namespace talmo {
+
+namespace {
+
+// The order of values: by dilation the larger is better, by erosion the
+// smaller.
+template <typename T, bool Erode>
+struct Order {
+    static bool Better(T a, T b) { return Erode ? a < b : a > b; }
+    static T Best(T a, T b) { return Better(a, b) ? a : b; }
+    static T Worst(T a, T b) { return Better(a, b) ? b : a; }
+};
+
+template <typename T, bool Erode>
+void Hybrid(cv::Mat &J, const cv::Mat &I, int conn) {
+    using O = Order<T, Erode>;
+    const int rows = J.rows, cols = J.cols;
+    auto j = [&](int y, int x) -> T & { return J.ptr<T>(y)[x]; };
+    auto m = [&](int y, int x) { return I.ptr<T>(y)[x]; };
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) j(y, x) = O::Worst(j(y, x), m(y, x));
+    // The neighbours scanned before a pixel in raster order (dy, dx); the
+    // anti-raster ones are their opposites.
+    const int before8[4][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+    const int n = conn == 8 ? 4 : 2;
+    const int (*before)[2] = before8;
+    const int four[2][2] = {{0, -1}, {-1, 0}};
+    if (conn == 4) before = four;
+    auto inside = [&](int y, int x) { return y >= 0 && y < rows && x >= 0 && x < cols; };
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            T v = j(y, x);
+            for (int k = 0; k < n; ++k) {
+                const int yy = y + before[k][0], xx = x + before[k][1];
+                if (inside(yy, xx)) v = O::Best(v, j(yy, xx));
+            }
+            j(y, x) = O::Worst(v, m(y, x));
+        }
+    std::deque<std::pair<int, int>> queue;
+    for (int y = rows - 1; y >= 0; --y)
+        for (int x = cols - 1; x >= 0; --x) {
+            T v = j(y, x);
+            for (int k = 0; k < n; ++k) {
+                const int yy = y - before[k][0], xx = x - before[k][1];
+                if (inside(yy, xx)) v = O::Best(v, j(yy, xx));
+            }
+            v = O::Worst(v, m(y, x));
+            j(y, x) = v;
+            for (int k = 0; k < n; ++k) {
+                const int yy = y - before[k][0], xx = x - before[k][1];
+                if (inside(yy, xx) && O::Better(v, j(yy, xx)) && O::Better(m(yy, xx), j(yy, xx))) {
+                    queue.emplace_back(y, x);
+                    break;
+                }
+            }
+        }
+    const int all8[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
+    const int all4[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+    const int (*all)[2] = conn == 8 ? all8 : all4;
+    const int na = conn == 8 ? 8 : 4;
+    while (!queue.empty()) {
+        const auto [y, x] = queue.front();
+        queue.pop_front();
+        const T v = j(y, x);
+        for (int k = 0; k < na; ++k) {
+            const int yy = y + all[k][0], xx = x + all[k][1];
+            if (!inside(yy, xx)) continue;
+            T &q = j(yy, xx);
+            const T limit = m(yy, xx);
+            if (O::Better(v, q) && q != limit) {
+                q = O::Worst(v, limit);
+                queue.emplace_back(yy, xx);
+            }
+        }
+    }
+}
+
+template <bool Erode>
+void ReconstructAs(cv::Mat &J, const cv::Mat &I, int conn) {
+    switch (J.depth()) {
+        case CV_8U: Hybrid<uchar, Erode>(J, I, conn); break;
+        case CV_16U: Hybrid<ushort, Erode>(J, I, conn); break;
+        case CV_16S: Hybrid<short, Erode>(J, I, conn); break;
+        case CV_32S: Hybrid<int, Erode>(J, I, conn); break;
+        case CV_64F: Hybrid<double, Erode>(J, I, conn); break;
+        default: CV_Error(cv::Error::StsUnsupportedFormat, "unsupported element type");
+    }
+}
+
+// The class's extremes (a logical's 0 and 1; infinities for double).
+double Lowest(int depth) {
+    switch (depth) {
+        case CV_16S: return -32768;
+        case CV_64F: return -std::numeric_limits<double>::infinity();
+        default: return 0;
+    }
+}
+double Highest(int depth) {
+    switch (depth) {
+        case CV_8U: return 255;
+        case CV_16U: return 65535;
+        case CV_16S: return 32767;
+        case CV_32S: return 1;
+        default: return std::numeric_limits<double>::infinity();
+    }
+}
+
+// The image on its border, `fill` inside.
+cv::Mat BorderMarker(const cv::Mat &im, double fill) {
+    cv::Mat marker(im.size(), im.type(), cv::Scalar(fill));
+    if (im.rows > 0 && im.cols > 0) {
+        im.row(0).copyTo(marker.row(0));
+        im.row(im.rows - 1).copyTo(marker.row(im.rows - 1));
+        im.col(0).copyTo(marker.col(0));
+        im.col(im.cols - 1).copyTo(marker.col(im.cols - 1));
+    }
+    return marker;
+}
+
+}  // namespace
+
+void Reconstruct(cv::Mat &marker, const cv::Mat &mask, int conn, bool erode) {
+    CV_Assert(marker.type() == mask.type() && marker.size() == mask.size() && marker.channels() == 1);
+    CV_Assert(conn == 4 || conn == 8);
+    if (erode) ReconstructAs<true>(marker, mask, conn);
+    else ReconstructAs<false>(marker, mask, conn);
+}
+
+void FillHoles(const cv::Mat &im, int conn, cv::Mat &out) {
+    // What the border reaches by erosion over the image: the holes keep the
+    // marker's high value down to their rim's.
+    out = BorderMarker(im, Highest(im.depth()));
+    Reconstruct(out, im, conn, true);
+}
+
+void FillFrom(const cv::Mat &bw, const std::vector<size_t> &seeds, int conn, cv::Mat &out) {
+    CV_Assert(bw.type() == CV_32SC1 && bw.isContinuous());
+    cv::Mat background(bw.size(), CV_32S), marker = cv::Mat::zeros(bw.size(), CV_32S);
+    const int32_t *b = bw.ptr<int32_t>();
+    int32_t *g = background.ptr<int32_t>();
+    for (size_t i = 0; i < bw.total(); ++i) g[i] = b[i] == 0;
+    for (size_t s : seeds) marker.ptr<int32_t>()[s] = 1;
+    Reconstruct(marker, background, conn, false);
+    out.create(bw.size(), CV_32S);
+    const int32_t *r = marker.ptr<int32_t>();
+    int32_t *o = out.ptr<int32_t>();
+    for (size_t i = 0; i < bw.total(); ++i) o[i] = b[i] != 0 || r[i] != 0;
+}
+
+void ClearBorder(const cv::Mat &im, int conn, cv::Mat &out) {
+    cv::Mat reached = BorderMarker(im, Lowest(im.depth()));
+    Reconstruct(reached, im, conn, false);
+    // im - reached is never negative (reached <= im); for a logical, and not
+    cv::subtract(im, reached, out);
+}
+
+}  // namespace talmo
