@@ -71,7 +71,7 @@ void Extreme(const cv::Mat &src, bool dilate, const FlatElement &se, bool transp
     // A sequence: each step must see what the step before made beyond the
     // border, so the image is padded by the whole element's reach with the
     // outside value, worked, and cut back.
-    const int reach = std::max(se.nhood.rows, se.nhood.cols);
+    const int reach = std::max(se.nhood.rows, se.nhood.cols) / 2 + 1;
     cv::Mat work;
     cv::copyMakeBorder(src, work, reach, reach, reach, reach, cv::BORDER_CONSTANT, cv::Scalar(outside));
     cv::Mat next;
