@@ -1,6 +1,6 @@
 // Structuring elements and morphology with MATLAB's names: strel (a value
 // whose Neighborhood a script reads), imerode, imdilate, imopen, imclose,
-// imtophat, imbothat, bwareaopen, imreconstruct, imfill, imclearborder.  The work is core's (morphology/morphology.hpp); each
+// imtophat, imbothat, bwareaopen, bwperim, imreconstruct, imfill, imclearborder.  The work is core's (morphology/morphology.hpp); each
 // plane is worked as Scilab stores it (the transpose of the image, with the
 // element transposed to match): no reordering.
 #include <cmath>
@@ -423,5 +423,28 @@ TALMO_GATEWAY(sci_imclearborder) {
         cv::Mat r;
         ClearBorder(PlaneView(im, 0), conn, r);
         return PutPlane(env, fname, im, r, &out[0]) ? STATUS_OK : STATUS_ERROR;
+    });
+}
+
+// bw2 = bwperim(bw [, conn])      conn 4 (the default) or 8
+TALMO_GATEWAY(sci_bwperim) {
+    const char *fname = "bwperim";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 2) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetImage(env, in[0], fname, 1, kMorphClasses, "A boolean or real binary image (non-zero is in)", &im))
+            return STATUS_ERROR;
+        if (!CheckChannels(fname, 1, im, Channels(0) | Channels(1), "A 2-D binary image (H x W)")) return STATUS_ERROR;
+        int conn = 4;
+        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        if (im.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
+        if (!o) return STATUS_ERROR;
+        cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
+        Perimeter(PlaneView(im, 0), conn, dst);
+        return STATUS_OK;
     });
 }

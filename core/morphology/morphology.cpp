@@ -218,4 +218,18 @@ void AreaOpen(const cv::Mat &bw, double min_pixels, int conn, cv::Mat &out) {
     }
 }
 
+void Perimeter(const cv::Mat &bw, int conn, cv::Mat &out) {
+    CV_Assert(bw.channels() == 1 && out.type() == CV_32SC1 && out.size() == bw.size());
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat mask, eroded;
+    cv::compare(bw, 0, mask, cv::CMP_NE);
+    const cv::Mat k = conn == 4 ? Cross() : Ones(3, 3);
+    cv::erode(mask, eroded, k, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar *m = mask.ptr<uchar>(y), *e = eroded.ptr<uchar>(y);
+        int32_t *o = out.ptr<int32_t>(y);
+        for (int x = 0; x < mask.cols; ++x) o[x] = m[x] != 0 && e[x] == 0;
+    }
+}
+
 }  // namespace talmo

@@ -49,6 +49,11 @@ void Morphology(const cv::Mat &src, MorphOp op, const FlatElement &se, bool tran
 // be either.
 void AreaOpen(const cv::Mat &bw, double min_pixels, int conn, cv::Mat &out);
 
+// bwperim: out (CV_32S 0/1) marks the non-zero pixels of bw that have a zero
+// neighbour (4: left, right, up, down; 8: also the diagonals); outside the
+// image counts as zero.  The same for an image and its transpose.
+void Perimeter(const cv::Mat &bw, int conn, cv::Mat &out);
+
 }  // namespace talmo
 
 #endif
