@@ -16,6 +16,11 @@
 #   imclose(grey, strel("octagon", 9))          cv2.morphologyEx(MORPH_CLOSE), the same octagon
 #   imtophat(grey, strel("disk", 7))            cv2.morphologyEx(MORPH_TOPHAT)
 #   imbothat(grey, strel("disk", 7))            cv2.morphologyEx(MORPH_BLACKHAT)
+#   bwareaopen(bw, 50)               cv2.connectedComponentsWithStats + a table of the areas kept
+#   imfill(bw, "holes")              cv2.floodFill of the background from outside, inverted, or'ed in
+#   imclearborder(bw)                cv2.connectedComponents + the labels on the border dropped
+#   bwperim(bw)                      cv2.erode by the 3 x 3 cross (zero outside) + and not
+#   imreconstruct(marker, grey)      none in cv2 (marker = grey - 40)
 #
 # Octave (octave-cli with the image package, when installed) runs the same
 # MATLAB-named calls where it has them (graythresh, im2bw, imcomplement and
@@ -47,7 +52,7 @@ im = cv2.resize(cv2.imread(sys.argv[1], cv2.IMREAD_GRAYSCALE), (1920, 1080), int
 assert cv2.imwrite(sys.argv[2], im)
 EOF
 
-names=${TALMO_BENCH_NAMES:-"imbinarize graythresh adaptive im2bw imcomplement imerode_square15 imdilate_disk5 imdilate_bw_disk5 imopen_diamond7 imclose_octagon9 imtophat_disk7 imbothat_disk7"}
+names=${TALMO_BENCH_NAMES:-"imbinarize graythresh adaptive im2bw imcomplement imerode_square15 imdilate_disk5 imdilate_bw_disk5 imopen_diamond7 imclose_octagon9 imtophat_disk7 imbothat_disk7 bwareaopen imfill_holes imclearborder bwperim imreconstruct"}
 
 # The elements, written once by the toolbox (its strel) so that every side
 # uses the same neighbourhoods.
@@ -76,6 +81,26 @@ for line in open(elements):
     se[name] = np.array([int(b) for b in bits], np.uint8).reshape(int(c), int(r)).T.copy()
 bw = cv2.threshold(grey, 0, 255, cv2.THRESH_BINARY | cv2.THRESH_OTSU)[1]
 M = cv2.morphologyEx
+cross = cv2.getStructuringElement(cv2.MORPH_CROSS, (3, 3))
+def areaopen():
+    n, labels, stats, _ = cv2.connectedComponentsWithStats(bw, connectivity=8)
+    keep = stats[:, cv2.CC_STAT_AREA] >= 50
+    keep[0] = False
+    return keep[labels]
+def fillholes():
+    pad = cv2.copyMakeBorder(bw, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0)
+    h, w = pad.shape
+    cv2.floodFill(pad, np.zeros((h + 2, w + 2), np.uint8), (0, 0), 255, flags=4)
+    return bw | cv2.bitwise_not(pad[1:-1, 1:-1])
+def clearborder():
+    n, labels = cv2.connectedComponents(bw, connectivity=8)
+    edge = np.unique(np.concatenate([labels[0], labels[-1], labels[:, 0], labels[:, -1]]))
+    keep = np.ones(n, bool)
+    keep[edge] = False
+    keep[0] = False
+    return keep[labels]
+def perim():
+    return bw & cv2.bitwise_not(cv2.erode(bw, cross, borderType=cv2.BORDER_CONSTANT, borderValue=0))
 calls = {
     "imbinarize": lambda: cv2.threshold(grey, 0, 1, cv2.THRESH_BINARY | cv2.THRESH_OTSU),
     "graythresh": lambda: cv2.threshold(grey, 0, 1, cv2.THRESH_BINARY | cv2.THRESH_OTSU),
@@ -89,8 +114,14 @@ calls = {
     "imclose_octagon9": lambda: M(grey, cv2.MORPH_CLOSE, se["octagon9"]),
     "imtophat_disk7": lambda: M(grey, cv2.MORPH_TOPHAT, se["disk7"]),
     "imbothat_disk7": lambda: M(grey, cv2.MORPH_BLACKHAT, se["disk7"]),
+    "bwareaopen": areaopen,
+    "imfill_holes": fillholes,
+    "imclearborder": clearborder,
+    "bwperim": perim,
 }
 for name in sys.argv[4].split():
+    if name not in calls:
+        continue
     f = calls[name]
     f()
     times = []
@@ -113,12 +144,18 @@ imopen_diamond7 r = imopen(grey, strel("diamond", 7));
 imclose_octagon9 r = imclose(grey, strel("octagon", 9));
 imtophat_disk7 r = imtophat(grey, strel("disk", 7, 0));
 imbothat_disk7 r = imbothat(grey, strel("disk", 7, 0));
+bwareaopen r = bwareaopen(bw, 50);
+imfill_holes r = imfill(bw, "holes");
+imclearborder r = imclearborder(bw);
+bwperim r = bwperim(bw);
+imreconstruct r = imreconstruct(marker, grey);
 EOF
 
 cat >"$work/bench.sce" <<'EOF'
 funcprot(0);
 grey = imread(TALMO_BENCH_PNG);
 bw = imbinarize(grey);
+marker = imsubtract(grey, 40);
 calls = mgetl(TALMO_BENCH_CALLS);
 for name = tokens(TALMO_BENCH_NAMES)'
     code = "";
@@ -129,11 +166,11 @@ for name = tokens(TALMO_BENCH_NAMES)'
     end
     // The call compiled once into a function, so that the timing holds the
     // call itself, not the parsing of a string.
-    deff("r = bench_call(grey, bw)", code);
-    r = bench_call(grey, bw);
+    deff("r = bench_call(grey, bw, marker)", code);
+    r = bench_call(grey, bw, marker);
     t = zeros(1, TALMO_BENCH_RUNS);
     for k = 1:TALMO_BENCH_RUNS
-        tic(); r = bench_call(grey, bw); t(k) = toc();
+        tic(); r = bench_call(grey, bw, marker); t(k) = toc();
     end
     mprintf("%s %s\n", name, strcat(msprintf("%.6f\n", t'), " "));
 end
@@ -147,6 +184,7 @@ pkg load image
 args = argv();
 grey = imread(args{1}); runs = str2double(args{3});
 bw = im2bw(grey, graythresh(grey));
+marker = grey - 40;
 calls = strsplit(fileread(args{2}), "\n");
 for name = strsplit(strtrim(args{4}), " ")
   name = name{1};
@@ -197,8 +235,9 @@ print("1920x1080 grey uint8, medians of %d runs per side (Octave: %d)" %
       (len(next(iter(py.values()))), len(next(iter(oc.values()))) if oc else 0))
 print("%-20s %10s %10s %7s %11s %9s" % ("call", "Scilab ms", "cv2 ms", "ratio", "Octave ms", "speed-up"))
 for name in sys.argv[4].split():
-    s, p = statistics.median(sci[name]) * 1e3, statistics.median(py[name]) * 1e3
+    s = statistics.median(sci[name]) * 1e3
+    p = statistics.median(py[name]) * 1e3 if name in py else None
     o = statistics.median(oc[name]) * 1e3 if name in oc else None
-    print("%-20s %10.3f %10.3f %7.2f %11s %9s" % (name, s, p, s / p, "%.1f" % o if o else "-",
-                                                   "%.0f" % (o / s) if o else "-"))
+    print("%-20s %10.3f %10s %7s %11s %9s" % (name, s, "%.3f" % p if p else "-", "%.2f" % (s / p) if p else "-",
+                                              "%.1f" % o if o else "-", "%.0f" % (o / s) if o else "-"))
 EOF

@@ -1,8 +1,11 @@
 #include "morphology/reconstruct.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <limits>
+
+#include <opencv2/imgproc.hpp>
 
 namespace talmo {
 
@@ -123,16 +126,69 @@ cv::Mat BorderMarker(const cv::Mat &im, double fill) {
     return marker;
 }
 
+// Binary images (a logical's 0/1) go by connected components, which OpenCV
+// labels in a pass or two, rather than by the queue.  The components of
+// (v != 0) == on, 4- or 8-connected.
+int Components(const cv::Mat &v, bool on, int conn, cv::Mat *labels) {
+    cv::Mat m;
+    cv::compare(v, 0, m, on ? cv::CMP_NE : cv::CMP_EQ);
+    return cv::connectedComponents(m, *labels, conn, CV_32S);
+}
+
+// out = keep[label] (label 0, what is not in the components, from `rest`).
+void FromLabels(const cv::Mat &labels, const std::vector<char> &keep, const cv::Mat &rest, cv::Mat &out) {
+    out.create(labels.size(), CV_32S);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int *l = labels.ptr<int>(y);
+        const int32_t *r = rest.ptr<int32_t>(y);
+        int32_t *o = out.ptr<int32_t>(y);
+        for (int x = 0; x < labels.cols; ++x) o[x] = l[x] ? keep[l[x]] : r[x] != 0;
+    }
+}
+
+// The labels found on the border.
+void BorderLabels(const cv::Mat &labels, std::vector<char> *found) {
+    const int rows = labels.rows, cols = labels.cols;
+    for (int x = 0; x < cols; ++x) (*found)[labels.at<int>(0, x)] = 1, (*found)[labels.at<int>(rows - 1, x)] = 1;
+    for (int y = 0; y < rows; ++y) (*found)[labels.at<int>(y, 0)] = 1, (*found)[labels.at<int>(y, cols - 1)] = 1;
+}
+
 }  // namespace
 
 void Reconstruct(cv::Mat &marker, const cv::Mat &mask, int conn, bool erode) {
     CV_Assert(marker.type() == mask.type() && marker.size() == mask.size() && marker.channels() == 1);
     CV_Assert(conn == 4 || conn == 8);
+    if (marker.depth() == CV_32S && !erode && !marker.empty()) {
+        // binary: the mask's objects that the marker touches
+        cv::Mat labels;
+        const int n = Components(mask, true, conn, &labels);
+        std::vector<char> keep(n, 0);
+        for (int y = 0; y < labels.rows; ++y) {
+            const int *l = labels.ptr<int>(y);
+            const int32_t *m = marker.ptr<int32_t>(y);
+            for (int x = 0; x < labels.cols; ++x)
+                if (l[x] && m[x]) keep[l[x]] = 1;
+        }
+        cv::Mat none = cv::Mat::zeros(mask.size(), CV_32S), out;
+        FromLabels(labels, keep, none, out);
+        out.copyTo(marker);
+        return;
+    }
     if (erode) ReconstructAs<true>(marker, mask, conn);
     else ReconstructAs<false>(marker, mask, conn);
 }
 
 void FillHoles(const cv::Mat &im, int conn, cv::Mat &out) {
+    if (im.depth() == CV_32S && !im.empty()) {
+        // binary: the background's components that do not reach the border
+        cv::Mat labels;
+        const int n = Components(im, false, conn, &labels);
+        std::vector<char> outside(n, 0);
+        BorderLabels(labels, &outside);
+        for (char &c : outside) c = !c;
+        FromLabels(labels, outside, im, out);
+        return;
+    }
     // What the border reaches by erosion over the image: the holes keep the
     // marker's high value down to their rim's.
     out = BorderMarker(im, Highest(im.depth()));
@@ -141,19 +197,26 @@ void FillHoles(const cv::Mat &im, int conn, cv::Mat &out) {
 
 void FillFrom(const cv::Mat &bw, const std::vector<size_t> &seeds, int conn, cv::Mat &out) {
     CV_Assert(bw.type() == CV_32SC1 && bw.isContinuous());
-    cv::Mat background(bw.size(), CV_32S), marker = cv::Mat::zeros(bw.size(), CV_32S);
-    const int32_t *b = bw.ptr<int32_t>();
-    int32_t *g = background.ptr<int32_t>();
-    for (size_t i = 0; i < bw.total(); ++i) g[i] = b[i] == 0;
-    for (size_t s : seeds) marker.ptr<int32_t>()[s] = 1;
-    Reconstruct(marker, background, conn, false);
-    out.create(bw.size(), CV_32S);
-    const int32_t *r = marker.ptr<int32_t>();
-    int32_t *o = out.ptr<int32_t>();
-    for (size_t i = 0; i < bw.total(); ++i) o[i] = b[i] != 0 || r[i] != 0;
+    // the background's components that hold a seed
+    cv::Mat labels;
+    const int n = Components(bw, false, conn, &labels);
+    std::vector<char> keep(n, 0);
+    for (size_t s : seeds) keep[labels.ptr<int>()[s]] = 1;
+    keep[0] = 0;   // a seed on an object fills nothing
+    FromLabels(labels, keep, bw, out);
 }
 
 void ClearBorder(const cv::Mat &im, int conn, cv::Mat &out) {
+    if (im.depth() == CV_32S && !im.empty()) {
+        // binary: the objects that do not touch the border
+        cv::Mat labels;
+        const int n = Components(im, true, conn, &labels);
+        std::vector<char> keep(n, 0);
+        BorderLabels(labels, &keep);
+        for (char &c : keep) c = !c;
+        FromLabels(labels, keep, cv::Mat::zeros(im.size(), CV_32S), out);
+        return;
+    }
     cv::Mat reached = BorderMarker(im, Lowest(im.depth()));
     Reconstruct(reached, im, conn, false);
     // im - reached is never negative (reached <= im); for a logical, and not
