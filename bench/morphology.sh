@@ -232,7 +232,7 @@ def load(path):
     return d
 py, sci, oc = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3])
 print("1920x1080 grey uint8, medians of %d runs per side (Octave: %d)" %
-      (len(next(iter(py.values()))), len(next(iter(oc.values()))) if oc else 0))
+      (len(next(iter(sci.values()))), len(next(iter(oc.values()))) if oc else 0))
 print("%-20s %10s %10s %7s %11s %9s" % ("call", "Scilab ms", "cv2 ms", "ratio", "Octave ms", "speed-up"))
 for name in sys.argv[4].split():
     s = statistics.median(sci[name]) * 1e3

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <limits>
 
 #include <opencv2/imgproc.hpp>
@@ -23,63 +22,81 @@ struct Order {
 template <typename T, bool Erode>
 void Hybrid(cv::Mat &J, const cv::Mat &I, int conn) {
     using O = Order<T, Erode>;
+    CV_Assert(J.isContinuous() && I.isContinuous());
     const int rows = J.rows, cols = J.cols;
-    auto j = [&](int y, int x) -> T & { return J.ptr<T>(y)[x]; };
-    auto m = [&](int y, int x) { return I.ptr<T>(y)[x]; };
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < cols; ++x) j(y, x) = O::Worst(j(y, x), m(y, x));
-    // The neighbours scanned before a pixel in raster order (dy, dx); the
-    // anti-raster ones are their opposites.
-    const int before8[4][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
-    const int n = conn == 8 ? 4 : 2;
-    const int (*before)[2] = before8;
-    const int four[2][2] = {{0, -1}, {-1, 0}};
-    if (conn == 4) before = four;
-    auto inside = [&](int y, int x) { return y >= 0 && y < rows && x >= 0 && x < cols; };
-    for (int y = 0; y < rows; ++y)
+    T *j = J.ptr<T>();
+    const T *m = I.ptr<T>();
+    const size_t n = size_t(rows) * cols;
+    for (size_t i = 0; i < n; ++i) j[i] = O::Worst(j[i], m[i]);
+    const bool eight = conn == 8;
+    // Raster order: each pixel takes the best of itself and its neighbours
+    // already scanned (left; above, and above's left and right with 8),
+    // never past the mask.
+    for (int y = 0; y < rows; ++y) {
+        T *r = j + size_t(y) * cols;
+        const T *up = y > 0 ? r - cols : nullptr;
+        const T *mr = m + size_t(y) * cols;
         for (int x = 0; x < cols; ++x) {
-            T v = j(y, x);
-            for (int k = 0; k < n; ++k) {
-                const int yy = y + before[k][0], xx = x + before[k][1];
-                if (inside(yy, xx)) v = O::Best(v, j(yy, xx));
+            T v = r[x];
+            if (x > 0) v = O::Best(v, r[x - 1]);
+            if (up) {
+                v = O::Best(v, up[x]);
+                if (eight && x > 0) v = O::Best(v, up[x - 1]);
+                if (eight && x + 1 < cols) v = O::Best(v, up[x + 1]);
             }
-            j(y, x) = O::Worst(v, m(y, x));
+            r[x] = O::Worst(v, mr[x]);
         }
-    std::deque<std::pair<int, int>> queue;
-    for (int y = rows - 1; y >= 0; --y)
+    }
+    // The opposite order, queueing the pixels that can still raise a
+    // neighbour scanned after them.
+    std::vector<size_t> queue;
+    for (int y = rows - 1; y >= 0; --y) {
+        T *r = j + size_t(y) * cols;
+        T *down = y + 1 < rows ? r + cols : nullptr;
+        const T *mr = m + size_t(y) * cols;
+        const T *md = down ? mr + cols : nullptr;
         for (int x = cols - 1; x >= 0; --x) {
-            T v = j(y, x);
-            for (int k = 0; k < n; ++k) {
-                const int yy = y - before[k][0], xx = x - before[k][1];
-                if (inside(yy, xx)) v = O::Best(v, j(yy, xx));
+            T v = r[x];
+            if (x + 1 < cols) v = O::Best(v, r[x + 1]);
+            if (down) {
+                v = O::Best(v, down[x]);
+                if (eight && x + 1 < cols) v = O::Best(v, down[x + 1]);
+                if (eight && x > 0) v = O::Best(v, down[x - 1]);
             }
-            v = O::Worst(v, m(y, x));
-            j(y, x) = v;
-            for (int k = 0; k < n; ++k) {
-                const int yy = y - before[k][0], xx = x - before[k][1];
-                if (inside(yy, xx) && O::Better(v, j(yy, xx)) && O::Better(m(yy, xx), j(yy, xx))) {
-                    queue.emplace_back(y, x);
-                    break;
-                }
+            v = O::Worst(v, mr[x]);
+            r[x] = v;
+            auto raises = [&](T q, T limit) { return O::Better(v, q) && O::Better(limit, q); };
+            bool push = x + 1 < cols && raises(r[x + 1], mr[x + 1]);
+            if (!push && down) {
+                push = raises(down[x], md[x]) || (eight && x + 1 < cols && raises(down[x + 1], md[x + 1])) ||
+                       (eight && x > 0 && raises(down[x - 1], md[x - 1]));
+            }
+            if (push) queue.push_back(size_t(y) * cols + x);
+        }
+    }
+    // Then breadth first from the queue until nothing changes.
+    const int dy8[8] = {0, -1, -1, -1, 0, 1, 1, 1}, dx8[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    const int dy4[4] = {0, -1, 0, 1}, dx4[4] = {-1, 0, 1, 0};
+    const int *dy = eight ? dy8 : dy4, *dx = eight ? dx8 : dx4;
+    const int na = eight ? 8 : 4;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const size_t p = queue[head];
+        const int y = int(p / cols), x = int(p % cols);
+        const T v = j[p];
+        for (int k = 0; k < na; ++k) {
+            const int yy = y + dy[k], xx = x + dx[k];
+            if (yy < 0 || yy >= rows || xx < 0 || xx >= cols) continue;
+            const size_t q = size_t(yy) * cols + xx;
+            if (O::Better(v, j[q]) && j[q] != m[q]) {
+                j[q] = O::Worst(v, m[q]);
+                queue.push_back(q);
             }
         }
-    const int all8[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
-    const int all4[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-    const int (*all)[2] = conn == 8 ? all8 : all4;
-    const int na = conn == 8 ? 8 : 4;
-    while (!queue.empty()) {
-        const auto [y, x] = queue.front();
-        queue.pop_front();
-        const T v = j(y, x);
-        for (int k = 0; k < na; ++k) {
-            const int yy = y + all[k][0], xx = x + all[k][1];
-            if (!inside(yy, xx)) continue;
-            T &q = j(yy, xx);
-            const T limit = m(yy, xx);
-            if (O::Better(v, q) && q != limit) {
-                q = O::Worst(v, limit);
-                queue.emplace_back(yy, xx);
-            }
+        // the queue's consumed front is dropped now and then, so that it
+        // never holds more than the pixels still pending, and a few
+        if (head > (1u << 20) && head * 2 > queue.size()) {
+            queue.erase(queue.begin(), queue.begin() + head + 1);
+            head = size_t(-1);
         }
     }
 }
