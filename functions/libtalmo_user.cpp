@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gateways.hpp"
+#include "layout/thread_limits.h"
 #include "user_handle.hpp"
 
 extern "C" {
@@ -64,6 +65,9 @@ void CloseAtExit(const std::shared_ptr<void> &state, ExitCloser close, bool firs
     listed.push_back({state, close});
     if (first_of_its_kind) std::atexit(CloseListedStates);
 }
+
+// As the library is loaded, before OpenCV's pool is first asked for.
+__attribute__((constructor)) void FitThreadsAtLoad() { talmo::FitThreadsToProcessLimit(); }
 
 }  // namespace talmo_user
 

@@ -6,7 +6,12 @@
 
 #include <opencv2/core/core_c.h>
 
+#include "layout/thread_limits.h"
+
 char ToolboxRoot[TALMO_PATH_MAX];
+
+// As the library is loaded, before OpenCV's pool is first asked for.
+__attribute__((constructor)) static void FitThreadsAtLoad() { talmo::FitThreadsToProcessLimit(); }
 
 // talmo_init(path)
 extern "C" int int_talmo_init(char *fname) {
