@@ -53,13 +53,13 @@ assert_checkequal(size(readFrame(v)), [48 64 3]);
 closeVideo(v);
 
 //## memory_refused_is_an_error_not_an_end
-// Under an address-space limit, a clip of 12000 x 12000 frames (each 432 MB
+// Under an address-space limit, a clip of 16000 x 16000 frames (each 768 MB
 // as BGR, read ahead) can not be decoded: the failure is an error of its
 // own, never the end of the file (a decoder that could not allocate its
 // frame once reported the end, as if the file held no frame).  Where the
 // memory runs out (the decoder, or the frame's Scilab value) depends on what
 // the process already holds: either is a memory error.
-//$ setup ffmpeg -v error -f lavfi -i color=c=red:s=12000x12000 -frames:v 3 -c:v mjpeg -q:v 31 huge.avi
+//$ setup ffmpeg -v error -f lavfi -i color=c=red:s=16000x16000 -frames:v 3 -c:v mjpeg -q:v 31 huge.avi
 //$ wrap ulimit -v 4000000; exec "$@"
 //$ timeout 30
 //$ error ^(hasFrame|readFrame): (Can not decode frame [1-3] of huge\.avi: no more memory \((Cannot allocate memory|Failed to allocate [0-9]+ bytes)\)|No more memory)\.$
@@ -112,7 +112,7 @@ closeVideo(v);
 // once warned "No frame" and gave [], as at the end of the file), or, where
 // the decoded frame can not be made a Scilab value, says its own words for
 // that.
-//$ setup ffmpeg -v error -f lavfi -i color=c=red:s=12000x12000 -frames:v 3 -c:v mjpeg -q:v 31 huge.avi
+//$ setup ffmpeg -v error -f lavfi -i color=c=red:s=16000x16000 -frames:v 3 -c:v mjpeg -q:v 31 huge.avi
 //$ wrap ulimit -v 4000000; exec "$@"
 //$ timeout 30
 //$ error ^avireadframe: (Can not read a frame of huge\.avi: no more memory \(Cannot allocate memory\)|TALMO interal error)\.$
