@@ -14,9 +14,11 @@ namespace talmo {
 
 namespace {
 
+// (An infinite value with one bin, whose scale is 0, gives a NaN position:
+// the first bin, as every other value.)
 inline int BinOf(double v, double lo, double scale, int bins) {
     const double k = std::floor((v - lo) * scale + 0.5);
-    return k <= 0 ? 0 : k >= bins - 1 ? bins - 1 : int(k);
+    return !(k > 0) ? 0 : k >= bins - 1 ? bins - 1 : int(k);
 }
 
 // Counts per piece of the array, summed at the end: no shared counter.

@@ -13,7 +13,7 @@ Every argument kind Scilab 6 has is drawn: doubles (real, complex, empty,
 NaN/Inf, huge), every integer type, booleans, strings (empty, non-ASCII, 5000
 characters, names with folders), N-dimensional arrays of every type and odd
 shape, sparse and boolean sparse, polynomials, lists, typed lists, mlists
-(fake "hm" ones too), structs, cells, functions and libraries, the toolbox's own
+(fake "hm" ones too), structs, cells, functions (not libraries: see below), the toolbox's own
 objects (readers, writers, detectors...), with wrong argument and result counts.
 
 The session runs in a scratch folder (its working directory).  Every file name
@@ -239,7 +239,11 @@ class Gen:
             (0.75, lambda: r.choice(["struct(\"a\", 1, \"b\", \"x\")", "struct()", "struct(\"a\", {1, 2})",
                                      "struct(\"Width\", 64, \"Height\", 48)"])),
             (0.78, lambda: r.choice(["{}", "{1, \"a\"}", "cell(2, 2)", "{uint8(1), {2}}"])),
-            (0.81, lambda: r.choice(["fuzz_fn", "sin", "disp", "corelib", "fuzz_lib", "int_imadd", "rgb2gray"])),
+            # No libraries: the sanitized Scilab itself dies at exit (in
+            # symbol::Libraries::clearAll) once a library has gone into any
+            # macro and back, e.g. "function y = f(x), y = x; endfunction;
+            # f(corelib)" with no toolbox loaded.
+            (0.81, lambda: r.choice(["fuzz_fn", "sin", "disp", "int_imadd", "rgb2gray"])),
             (0.90, lambda: r.choice(["fuzz_obj(%d)" % r.randint(1, 8), "fuzz_slot", "fuzz_slot + 1", "33",
                                      "fuzz_img", "fuzz_grey"])),
             (1.00, lambda: r.choice(REALS)),
@@ -280,8 +284,6 @@ ilib_verbose(0);
 exec(%(loader)s, -1);
 fuzz_root = TALMO_ROOT;
 function y = fuzz_fn(x), y = x; endfunction
-fuzz_lib = corelib;
-if exists("talmo_userlib") then fuzz_lib = talmo_userlib; end
 fuzz_img = uint8(grand(48, 64, 3, "uin", 0, 255));
 fuzz_grey = uint8(grand(48, 64, "uin", 0, 255));
 // The toolbox's own objects, made where the functions exist; otherwise a number.

@@ -23,6 +23,9 @@ cases($ + 1) = list(uint8([0 42 43 127 128 213 212 255]), 4, [2; 2; 2; 2], [0; 8
 // double: [0, 1]; outside goes to the end bins, NaN is not counted
 cases($ + 1) = list([-1 0.125 0.1249 2 0.5 0.625 %nan], 5, [2; 1; 1; 1; 1], [0; 0.25; 0.5; 0.75; 1]);
 cases($ + 1) = list([0 1], 1, [2], [1]);
+// infinities: the end bins; with one bin, that bin (its position once came out NaN)
+cases($ + 1) = list([-%inf 0.5 %inf], 3, [1; 1; 1], [0; 0.5; 1]);
+cases($ + 1) = list([-%inf 0.5 %inf %nan], 1, [3], [1]);
 // logical: two bins, 0 and 1
 cases($ + 1) = list([%t %f %t], 2, [1; 2], [0; 1]);
 for k = 1:size(cases)
