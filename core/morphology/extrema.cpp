@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <opencv2/imgproc.hpp>
+
 #include "morphology/reconstruct.hpp"
 
 namespace talmo {
@@ -55,6 +57,71 @@ void Extrema(const cv::Mat &im, int conn, bool max, cv::Mat &out) {
     }
 }
 
+// The same on OpenCV's 3 x 3 dilation (or erosion): the candidates are the
+// pixels equal to the extreme of their neighbourhood, usually few, and only
+// they are visited again.  (No NaN: OpenCV's extremes do not say what a NaN
+// gives.)
+template <typename T>
+void ExtremaByFilter(const cv::Mat &im, int conn, bool max, cv::Mat &out) {
+    const int rows = im.rows, cols = im.cols;
+    cv::Mat k = conn == 8 ? cv::Mat::ones(3, 3, CV_8U) : cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+    cv::Mat ext, cand;
+    const double lo = im.depth() == CV_16S ? -32768 : im.depth() == CV_64F ? -HUGE_VAL : 0;
+    const double hi = im.depth() == CV_8U ? 255 : im.depth() == CV_16U ? 65535 : im.depth() == CV_16S ? 32767 : HUGE_VAL;
+    if (max) cv::dilate(im, ext, k, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(lo));
+    else cv::erode(im, ext, k, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(hi));
+    cv::compare(im, ext, cand, cv::CMP_EQ);
+    const int dy8[8] = {-1, -1, -1, 0, 0, 1, 1, 1}, dx8[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    const int dy4[4] = {-1, 0, 0, 1}, dx4[4] = {0, -1, 1, 0};
+    const int *dy = conn == 8 ? dy8 : dy4, *dx = conn == 8 ? dx8 : dx4;
+    const T *v = im.ptr<T>();
+    uchar *c = cand.ptr<uchar>();
+    std::vector<size_t> queue;
+    // a candidate beside a pixel of its value that is not one is on a
+    // plateau that something beats
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            const size_t p = size_t(y) * cols + x;
+            if (!c[p]) continue;
+            for (int j = 0; j < conn; ++j) {
+                const int yy = y + dy[j], xx = x + dx[j];
+                if (yy < 0 || yy >= rows || xx < 0 || xx >= cols) continue;
+                const size_t q = size_t(yy) * cols + xx;
+                if (!c[q] && v[q] == v[p]) {
+                    c[p] = 0;
+                    queue.push_back(p);
+                    break;
+                }
+            }
+        }
+    }
+    while (!queue.empty()) {
+        const size_t p = queue.back();
+        queue.pop_back();
+        const int y = int(p / cols), x = int(p % cols);
+        for (int j = 0; j < conn; ++j) {
+            const int yy = y + dy[j], xx = x + dx[j];
+            if (yy < 0 || yy >= rows || xx < 0 || xx >= cols) continue;
+            const size_t q = size_t(yy) * cols + xx;
+            if (c[q] && v[q] == v[p]) {
+                c[q] = 0;
+                queue.push_back(q);
+            }
+        }
+    }
+    int32_t *o = out.ptr<int32_t>();
+    const size_t n = size_t(rows) * cols;
+    for (size_t i = 0; i < n; ++i) o[i] = c[i] != 0;
+}
+
+bool HasNaN(const cv::Mat &im) {
+    const double *d = im.ptr<double>();
+    const size_t n = im.total();
+    for (size_t i = 0; i < n; ++i)
+        if (std::isnan(d[i])) return true;
+    return false;
+}
+
 double RoundAway(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 
 // MATLAB's imcomplement of one value of the class.
@@ -100,11 +167,19 @@ void RegionalExtrema(const cv::Mat &im, int conn, bool max, cv::Mat &out) {
     CV_Assert(out.isContinuous());
     if (im.empty()) return;
     switch (im.depth()) {
-        case CV_8U: Extrema<uchar>(im, conn, max, out); break;
-        case CV_16U: Extrema<ushort>(im, conn, max, out); break;
-        case CV_16S: Extrema<short>(im, conn, max, out); break;
-        case CV_32S: Extrema<int>(im, conn, max, out); break;
-        case CV_64F: Extrema<double>(im, conn, max, out); break;
+        case CV_8U: ExtremaByFilter<uchar>(im, conn, max, out); break;
+        case CV_16U: ExtremaByFilter<ushort>(im, conn, max, out); break;
+        case CV_16S: ExtremaByFilter<short>(im, conn, max, out); break;
+        case CV_32S: {
+            cv::Mat b;
+            im.convertTo(b, CV_8U);   // a logical's 0/1
+            ExtremaByFilter<uchar>(b, conn, max, out);
+            break;
+        }
+        case CV_64F:
+            if (HasNaN(im)) Extrema<double>(im, conn, max, out);
+            else ExtremaByFilter<double>(im, conn, max, out);
+            break;
         default: CV_Error(cv::Error::StsUnsupportedFormat, "unsupported element type");
     }
 }
