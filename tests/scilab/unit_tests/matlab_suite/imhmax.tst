@@ -43,6 +43,22 @@ assert_checkequal(vals(imhmax(A, 2.5)), hmax2);
 assert_checkequal(vals(imhmax(int16(A) - 20, 2)), hmax2 - 20);
 assert_checkequal(vals(imhmax(double(A) / 4, 0.5) * 4), hmax2);
 
+// A random image of four levels: many plateaus, touching at edges and
+// corners (Octave's image package as fixtures).
+R = uint8([1 3 0 3 1 3 1 0 1 3 2 0;
+           1 0 0 1 0 1 0 1 0 2 0 1;
+           2 1 1 3 0 1 3 0 0 1 3 2;
+           3 2 2 0 1 3 0 3 3 2 1 3;
+           2 1 3 0 1 2 3 3 3 0 0 0;
+           3 0 3 1 1 3 2 3 3 1 0 3;
+           0 3 1 0 0 2 0 2 3 1 1 2;
+           2 3 1 3 2 1 0 2 3 2 0 0;
+           0 0 0 1 1 3 1 0 3 2 0 3]);
+rnd_hmax1 = [1 1 2 2 2 2 0 2 0 2 0 1 2 1 0 2 2 0 0 0 1 2 2 2 1 1 0 2 1 2 0 0 1 0 2 1 1 0 0 1 1 1 0 2 1 2 1 1 2 2 2 2 1 2 1 0 2 0 2 2 0 0 1 0 1 0 2 2 2 2 2 0 1 0 0 2 2 2 2 2 2 2 2 1 2 0 1 1 2 2 2 0 2 1 0 0 1 0 0 0 1 2 2 0 2 2 0 2];
+rnd_hmax1_4 = [1 1 2 2 2 2 0 2 0 2 0 1 2 1 0 2 2 0 0 0 1 2 2 2 1 1 0 2 1 2 0 0 1 0 2 1 1 0 0 1 1 1 0 2 1 2 1 1 2 2 2 2 1 2 1 0 2 0 2 2 0 0 1 0 0 0 2 2 2 2 2 0 1 0 0 2 2 2 2 2 2 2 2 1 2 0 1 1 2 2 2 0 2 1 0 0 1 0 0 0 1 2 2 0 2 2 0 2];
+assert_checkequal(vals(imhmax(R, 1)), rnd_hmax1);
+assert_checkequal(vals(imhmax(R, 1, 4)), rnd_hmax1_4);
+
 // hand-checked, each class: a peak 3 above a plateau that touches the
 // border, with a shoulder 1 above beside it; h 0 changes nothing, h 2 lowers
 // the peak to the shoulder, h at the height flattens both; a

@@ -43,6 +43,22 @@ assert_checkequal(vals(imhmin(double(A) / 4, 1.25) * 4), hmin5);
 E = hmin1; E(63) = 5;
 assert_checkequal(vals(imhmin(A, 2.5)), E);
 
+// A random image of four levels: many plateaus, touching at edges and
+// corners (Octave's image package as fixtures).
+R = uint8([1 3 0 3 1 3 1 0 1 3 2 0;
+           1 0 0 1 0 1 0 1 0 2 0 1;
+           2 1 1 3 0 1 3 0 0 1 3 2;
+           3 2 2 0 1 3 0 3 3 2 1 3;
+           2 1 3 0 1 2 3 3 3 0 0 0;
+           3 0 3 1 1 3 2 3 3 1 0 3;
+           0 3 1 0 0 2 0 2 3 1 1 2;
+           2 3 1 3 2 1 0 2 3 2 0 0;
+           0 0 0 1 1 3 1 0 3 2 0 3]);
+rnd_hmin2 = [2 2 2 3 2 3 2 2 2 3 2 2 2 2 2 3 3 2 2 2 2 2 3 3 2 2 2 3 2 3 2 2 2 2 3 2 2 2 2 2 2 2 2 2 2 3 2 2 3 2 3 2 2 3 2 2 3 2 3 2 2 2 2 2 2 2 3 3 3 2 2 2 2 2 2 3 3 3 3 3 3 3 2 2 2 2 2 2 2 2 2 2 3 2 2 2 2 2 2 2 2 2 3 2 3 2 2 3];
+rnd_hmin1_4 = [1 1 2 3 2 3 1 2 1 3 1 1 2 1 1 3 3 1 1 1 1 2 3 3 1 1 1 3 1 3 1 1 1 1 3 1 1 1 1 1 1 1 1 2 1 3 1 1 3 2 3 2 1 3 1 1 3 1 3 2 1 1 1 1 1 1 3 3 3 2 2 1 1 1 1 3 3 3 3 3 3 3 2 1 2 1 1 1 2 2 2 1 3 1 1 1 1 1 1 1 1 2 3 1 3 2 1 3];
+assert_checkequal(vals(imhmin(R, 2)), rnd_hmin2);
+assert_checkequal(vals(imhmin(R, 1, 4)), rnd_hmin1_4);
+
 // hand-checked, each class: a pit 3 below a plateau that touches the border,
 // with a shoulder 1 below beside it; h 0 changes nothing, h 2 raises the pit
 // to the shoulder, h 3 fills both; far above, the whole image rises by h.
