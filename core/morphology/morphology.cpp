@@ -221,20 +221,14 @@ void AreaOpen(const cv::Mat &bw, double min_pixels, int conn, cv::Mat &out) {
 void Perimeter(const cv::Mat &bw, int conn, cv::Mat &out) {
     CV_Assert(bw.channels() == 1 && out.type() == CV_32SC1 && out.size() == bw.size());
     CV_Assert(conn == 4 || conn == 8);
-    // the mask in a frame of background (outside counts as background),
-    // then one pass over three rows: in, and not all of its neighbours in
-    cv::Mat pad(bw.rows + 2, bw.cols + 2, CV_8U, cv::Scalar(0));
-    cv::Mat inner = pad(cv::Rect(1, 1, bw.cols, bw.rows));
-    cv::compare(bw, 0, inner, cv::CMP_NE);
-    for (int y = 0; y < bw.rows; ++y) {
-        const uchar *u = pad.ptr<uchar>(y) + 1, *m = pad.ptr<uchar>(y + 1) + 1, *d = pad.ptr<uchar>(y + 2) + 1;
+    cv::Mat mask, eroded;
+    cv::compare(bw, 0, mask, cv::CMP_NE);
+    const cv::Mat k = conn == 4 ? Cross() : Ones(3, 3);
+    cv::erode(mask, eroded, k, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar *m = mask.ptr<uchar>(y), *e = eroded.ptr<uchar>(y);
         int32_t *o = out.ptr<int32_t>(y);
-        if (conn == 4) {
-            for (int x = 0; x < bw.cols; ++x) o[x] = (m[x] & ~(u[x] & d[x] & m[x - 1] & m[x + 1])) != 0;
-        } else {
-            for (int x = 0; x < bw.cols; ++x)
-                o[x] = (m[x] & ~(u[x - 1] & u[x] & u[x + 1] & m[x - 1] & m[x + 1] & d[x - 1] & d[x] & d[x + 1])) != 0;
-        }
+        for (int x = 0; x < mask.cols; ++x) o[x] = m[x] != 0 && e[x] == 0;
     }
 }
 
