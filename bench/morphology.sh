@@ -21,6 +21,8 @@
 #   imclearborder(bw)                cv2.connectedComponents + the labels on the border dropped
 #   bwperim(bw)                      cv2.erode by the 3 x 3 cross (zero outside) + and not
 #   imreconstruct(marker, grey)      none in cv2 (marker = grey - 40)
+#   imregionalmax(grey), imhmax(grey, 20), imextendedmin(grey, 20)   none in cv2
+#   bwareafilt(bw, 5)                cv2.connectedComponentsWithStats + the 5 largest areas kept
 #
 # Octave (octave-cli with the image package, when installed) runs the same
 # MATLAB-named calls where it has them (graythresh, im2bw, imcomplement and
@@ -52,7 +54,7 @@ im = cv2.resize(cv2.imread(sys.argv[1], cv2.IMREAD_GRAYSCALE), (1920, 1080), int
 assert cv2.imwrite(sys.argv[2], im)
 EOF
 
-names=${TALMO_BENCH_NAMES:-"imbinarize graythresh adaptive im2bw imcomplement imerode_square15 imdilate_disk5 imdilate_bw_disk5 imopen_diamond7 imclose_octagon9 imtophat_disk7 imbothat_disk7 bwareaopen imfill_holes imclearborder bwperim imreconstruct"}
+names=${TALMO_BENCH_NAMES:-"imbinarize graythresh adaptive im2bw imcomplement imerode_square15 imdilate_disk5 imdilate_bw_disk5 imopen_diamond7 imclose_octagon9 imtophat_disk7 imbothat_disk7 bwareaopen imfill_holes imclearborder bwperim imreconstruct imregionalmax imhmax imextendedmin bwareafilt"}
 
 # The elements, written once by the toolbox (its strel) so that every side
 # uses the same neighbourhoods.
@@ -87,6 +89,11 @@ def areaopen():
     keep = stats[:, cv2.CC_STAT_AREA] >= 50
     keep[0] = False
     return keep[labels]
+def areafilt():
+    n, labels, stats, _ = cv2.connectedComponentsWithStats(bw, connectivity=8)
+    keep = np.zeros(n, bool)
+    keep[1 + np.argsort(-stats[1:, cv2.CC_STAT_AREA], kind="stable")[:5]] = True
+    return keep[labels]
 def fillholes():
     pad = cv2.copyMakeBorder(bw, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0)
     h, w = pad.shape
@@ -115,6 +122,7 @@ calls = {
     "imtophat_disk7": lambda: M(grey, cv2.MORPH_TOPHAT, se["disk7"]),
     "imbothat_disk7": lambda: M(grey, cv2.MORPH_BLACKHAT, se["disk7"]),
     "bwareaopen": areaopen,
+    "bwareafilt": areafilt,
     "imfill_holes": fillholes,
     "imclearborder": clearborder,
     "bwperim": perim,
@@ -149,6 +157,10 @@ imfill_holes r = imfill(bw, "holes");
 imclearborder r = imclearborder(bw);
 bwperim r = bwperim(bw);
 imreconstruct r = imreconstruct(marker, grey);
+imregionalmax r = imregionalmax(grey);
+imhmax r = imhmax(grey, 20);
+imextendedmin r = imextendedmin(grey, 20);
+bwareafilt r = bwareafilt(bw, 5);
 EOF
 
 cat >"$work/bench.sce" <<'EOF'

@@ -197,13 +197,18 @@ void Reconstruct(cv::Mat &marker, const cv::Mat &mask, int conn, bool erode) {
 
 void FillHoles(const cv::Mat &im, int conn, cv::Mat &out) {
     if (im.depth() == CV_32S && !im.empty()) {
-        // binary: the background's components that do not reach the border
-        cv::Mat labels;
-        const int n = Components(im, false, conn, &labels);
-        std::vector<char> outside(n, 0);
-        BorderLabels(labels, &outside);
-        for (char &c : outside) c = !c;
-        FromLabels(labels, outside, im, out);
+        // binary: the background that a flood from outside the image (a
+        // frame of background around it) does not reach is a hole
+        cv::Mat pad(im.rows + 2, im.cols + 2, CV_8U, cv::Scalar(0));
+        cv::Mat inner = pad(cv::Rect(1, 1, im.cols, im.rows));
+        cv::compare(im, 0, inner, cv::CMP_NE);
+        cv::floodFill(pad, cv::Point(0, 0), cv::Scalar(128), nullptr, cv::Scalar(), cv::Scalar(), conn);
+        out.create(im.size(), CV_32S);
+        for (int y = 0; y < im.rows; ++y) {
+            const uchar *p = inner.ptr<uchar>(y);
+            int32_t *o = out.ptr<int32_t>(y);
+            for (int x = 0; x < im.cols; ++x) o[x] = p[x] != 128;
+        }
         return;
     }
     // What the border reaches by erosion over the image: the holes keep the

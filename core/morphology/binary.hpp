@@ -1,0 +1,19 @@
+// Binary morphology by components and by MATLAB's 3 x 3 lookup tables:
+// bwareafilt, bwmorph, bwskel.  Mats: one channel, any depth, non-zero is in;
+// results CV_32S 0/1 (a logical).
+#ifndef TALMO_CORE_BINARY_HPP
+#define TALMO_CORE_BINARY_HPP
+
+#include <opencv2/core.hpp>
+
+namespace talmo {
+
+// bwareafilt: out keeps bw's connected components (4 or 8) whose areas lie in
+// [lo, hi] (n < 0), or the n largest (smallest: the n smallest).  A tie for
+// the n-th place goes to the components met first in bw's storage order
+// (MATLAB's column order when bw is Scilab's plane as it lies).
+void AreaFilter(const cv::Mat &bw, double lo, double hi, long n, bool smallest, int conn, cv::Mat &out);
+
+}  // namespace talmo
+
+#endif

@@ -1,0 +1,100 @@
+// Binary morphology with MATLAB's names: bwareafilt.  The work is core's
+// (morphology/binary.hpp); the plane is worked as Scilab stores it (the
+// transpose of the image: connectivity is the same, and the storage order
+// is MATLAB's column order).
+#include <cmath>
+#include <string>
+
+#include "gateways.hpp"
+#include "image_args.hpp"
+#include "morphology/binary.hpp"
+
+using namespace talmo_user;
+
+namespace {
+
+const ClassSet kBinaryClasses = kUInt8 | kUInt16 | kInt16 | kDouble | kLogical;
+
+bool GetBinary(scilabEnv env, scilabVar var, const char *fname, Image *im) {
+    if (!GetImage(env, var, fname, 1, kBinaryClasses, "A boolean or real binary image (non-zero is in)", im))
+        return false;
+    return CheckChannels(fname, 1, *im, Channels(0) | Channels(1), "A 2-D binary image (H x W)");
+}
+
+bool GetConnectivity(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn) {
+    double c;
+    if (!GetRealScalar(env, var, fname, pos, &c)) return false;
+    if (c != 4 && c != 8) {
+        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
+        return false;
+    }
+    *conn = int(c);
+    return true;
+}
+
+}  // namespace
+
+// bw2 = bwareafilt(bw, [lo hi] [, conn])
+// bw2 = bwareafilt(bw, n [, "largest" | "smallest"] [, conn])     conn 8 (the default) or 4
+TALMO_GATEWAY(sci_bwareafilt) {
+    const char *fname = "bwareafilt";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 2, 4) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
+        double v[2];
+        int nv = 0;
+        if (!GetRealVector(env, in[1], fname, 2, 2, v, &nv)) return STATUS_ERROR;
+        long n = -1;
+        double lo = 0, hi = 0;
+        if (nv == 1) {
+            if (!(v[0] >= 1 && v[0] <= 2147483647.0) || v[0] != std::floor(v[0])) {
+                Scierror(999, "%s: Wrong value for input argument #%d: A positive integer count of objects expected.\n",
+                         fname, 2);
+                return STATUS_ERROR;
+            }
+            n = long(v[0]);
+        } else {
+            lo = v[0], hi = v[1];
+            if (!(lo >= 0 && hi >= lo)) {
+                Scierror(999, "%s: Wrong value for input argument #%d: [low high] areas, 0 <= low <= high, expected.\n",
+                         fname, 2);
+                return STATUS_ERROR;
+            }
+        }
+        bool smallest = false;
+        int conn = 8, k = 2;
+        if (k < nin && IsString(env, in[k])) {
+            std::string keep;
+            if (!GetString(env, in[k], fname, k + 1, &keep)) return STATUS_ERROR;
+            keep = Lower(keep);
+            if (n < 0) {
+                Scierror(999, "%s: Wrong type for input argument #%d: A connectivity (4 or 8) expected: \"largest\" and \"smallest\" go with a count n.\n",
+                         fname, k + 1);
+                return STATUS_ERROR;
+            }
+            if (keep != "largest" && keep != "smallest") {
+                Scierror(999, "%s: Wrong value for input argument #%d: \"largest\" or \"smallest\" expected.\n", fname,
+                         k + 1);
+                return STATUS_ERROR;
+            }
+            smallest = keep == "smallest";
+            ++k;
+        }
+        if (k < nin && !GetConnectivity(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
+        if (k < nin) ++k;
+        if (k < nin) {
+            Scierror(77, "%s: Wrong number of input argument(s): %d expected here.\n", fname, k);
+            return STATUS_ERROR;
+        }
+        if (im.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
+        if (!o) return STATUS_ERROR;
+        cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
+        AreaFilter(PlaneView(im, 0), lo, hi, n, smallest, conn, dst);
+        return STATUS_OK;
+    });
+}
