@@ -272,6 +272,17 @@ bool GetRealScalar(scilabEnv env, scilabVar var, const char *fname, int pos, dou
     return true;
 }
 
+bool GetConnectivity(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn) {
+    double c;
+    if (!GetRealScalar(env, var, fname, pos, &c)) return false;
+    if (c != 4 && c != 8) {
+        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
+        return false;
+    }
+    *conn = int(c);
+    return true;
+}
+
 bool GetRealVector(scilabEnv env, scilabVar var, const char *fname, int pos, int max_n, double *values,
                    int *n) {
     double *d = nullptr;

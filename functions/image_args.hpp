@@ -111,6 +111,8 @@ bool PutMat(scilabEnv env, const char *fname, const cv::Mat &m, PixelClass cls, 
 bool GetString(scilabEnv env, scilabVar var, const char *fname, int pos, std::string *out);
 bool IsString(scilabEnv env, scilabVar var);
 bool GetRealScalar(scilabEnv env, scilabVar var, const char *fname, int pos, double *out);
+// A connectivity argument of a binary or regional operation: 4 or 8.
+bool GetConnectivity(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn);
 // A real double vector of 1 to `max_n` elements; n receives the count.
 bool GetRealVector(scilabEnv env, scilabVar var, const char *fname, int pos, int max_n, double *values,
                    int *n);

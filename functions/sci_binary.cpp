@@ -21,16 +21,6 @@ bool GetBinary(scilabEnv env, scilabVar var, const char *fname, Image *im) {
     return CheckChannels(fname, 1, *im, Channels(0) | Channels(1), "A 2-D binary image (H x W)");
 }
 
-bool GetConnectivity(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn) {
-    double c;
-    if (!GetRealScalar(env, var, fname, pos, &c)) return false;
-    if (c != 4 && c != 8) {
-        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
-        return false;
-    }
-    *conn = int(c);
-    return true;
-}
 
 }  // namespace
 

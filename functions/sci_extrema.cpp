@@ -25,14 +25,7 @@ bool GetGrey(scilabEnv env, scilabVar var, const char *fname, int pos, ClassSet 
 bool GetConnArg(scilabEnv env, int nin, scilabVar *in, int pos, const char *fname, int *conn) {
     *conn = 8;
     if (nin < pos) return true;
-    double c;
-    if (!GetRealScalar(env, in[pos - 1], fname, pos, &c)) return false;
-    if (c != 4 && c != 8) {
-        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
-        return false;
-    }
-    *conn = int(c);
-    return true;
+    return GetConnectivity(env, in[pos - 1], fname, pos, conn);
 }
 
 bool GetHeight(scilabEnv env, scilabVar var, const char *fname, int pos, double *h) {

@@ -256,18 +256,6 @@ TALMO_GATEWAY(sci_bwareaopen) {
 
 namespace {
 
-// A connectivity argument: 4 or 8.
-bool GetConn(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn) {
-    double c;
-    if (!GetRealScalar(env, var, fname, pos, &c)) return false;
-    if (c != 4 && c != 8) {
-        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
-        return false;
-    }
-    *conn = int(c);
-    return true;
-}
-
 bool GetPlane(scilabEnv env, scilabVar var, const char *fname, int pos, Image *im) {
     if (!GetImage(env, var, fname, pos, kMorphClasses, "A uint8, uint16, int16, double or boolean image", im))
         return false;
@@ -302,7 +290,7 @@ TALMO_GATEWAY(sci_imreconstruct) {
             return STATUS_ERROR;
         }
         int conn = 8;
-        if (nin > 2 && !GetConn(env, in[2], fname, 3, &conn)) return STATUS_ERROR;
+        if (nin > 2 && !GetConnectivity(env, in[2], fname, 3, &conn)) return STATUS_ERROR;
         if (mask.empty()) {
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
@@ -368,10 +356,10 @@ TALMO_GATEWAY(sci_imfill) {
                 have_seeds = true;
                 holes = false;
                 ++k;
-                if (k < nin && !GetConn(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
+                if (k < nin && !GetConnectivity(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
                 if (k < nin) ++k;
             } else {
-                if (!GetConn(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
+                if (!GetConnectivity(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
                 ++k;
             }
         }
@@ -415,7 +403,7 @@ TALMO_GATEWAY(sci_imclearborder) {
         Image im;
         if (!GetPlane(env, in[0], fname, 1, &im)) return STATUS_ERROR;
         int conn = 8;
-        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        if (nin > 1 && !GetConnectivity(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
         if (im.empty()) {
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
@@ -436,7 +424,7 @@ TALMO_GATEWAY(sci_bwperim) {
             return STATUS_ERROR;
         if (!CheckChannels(fname, 1, im, Channels(0) | Channels(1), "A 2-D binary image (H x W)")) return STATUS_ERROR;
         int conn = 4;
-        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        if (nin > 1 && !GetConnectivity(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
         if (im.empty()) {
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
