@@ -1,0 +1,329 @@
+// Connected components with MATLAB's names: bwlabel, bwlabeln, bwconncomp,
+// labelmatrix, label2rgb.  The work is core's (regions/labels.hpp) on
+// Scilab's plane as it lies: its raster order is MATLAB's column order, so
+// the numbering and the linear indices come out as MATLAB's with no
+// reordering.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gateways.hpp"
+#include "image_args.hpp"
+#include "regions/labels.hpp"
+
+#include "cell.hxx"
+#include "internal.hxx"
+
+using namespace talmo_user;
+
+namespace {
+
+const ClassSet kBinaryClasses = kUInt8 | kUInt16 | kInt16 | kDouble | kLogical;
+const ClassSet kLabelClasses = kUInt8 | kUInt16 | kInt16 | kInt8 | kInt32 | kUInt32 | kDouble | kLogical;
+
+bool GetConn(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn) {
+    double c;
+    if (!GetRealScalar(env, var, fname, pos, &c)) return false;
+    if (c != 4 && c != 8) {
+        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
+        return false;
+    }
+    *conn = int(c);
+    return true;
+}
+
+// Argument #1 as a 2-D binary image (non-zero is in).
+bool GetBinary(scilabEnv env, scilabVar var, const char *fname, Image *im) {
+    if (!GetImage(env, var, fname, 1, kBinaryClasses, "A boolean or real binary image (non-zero is in)", im))
+        return false;
+    return CheckChannels(fname, 1, *im, Channels(0) | Channels(1), "A 2-D binary image (H x W)");
+}
+
+// The plane of a label image as core reads it (uint32 has no OpenCV depth:
+// its bits are read as int32, where a label past 2^31 shows as negative and
+// is refused like any other non-label).
+cv::Mat LabelPlane(const Image &im) {
+    if (im.cls == kUInt32) return cv::Mat(im.cols, im.rows, CV_32S, const_cast<void *>(im.data));
+    return PlaneView(im, 0);
+}
+
+// Labels of a binary image; n: their count.
+bool LabelImage(scilabEnv env, int nin, scilabVar *in, const char *fname, Image *im, cv::Mat *labels, int *n) {
+    if (!GetBinary(env, in[0], fname, im)) return false;
+    int conn = 8;
+    if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return false;
+    *n = im->empty() ? 0 : LabelComponents(PlaneView(*im, 0), conn, *labels);
+    return true;
+}
+
+int PutLabels(scilabEnv env, const char *fname, const Image &im, const cv::Mat &labels, int n, int nout,
+              scilabVar *out) {
+    double *L = CreateDoubles(env, fname, im.rows, im.cols, &out[0]);
+    if (!L) return STATUS_ERROR;
+    if (!im.empty()) labels.convertTo(cv::Mat(im.cols, im.rows, CV_64F, L), CV_64F);
+    if (nout > 1) out[1] = scilab_createDouble(env, n);
+    return STATUS_OK;
+}
+
+int LabelGateway(const char *fname, scilabEnv env, int nin, scilabVar *in, int nout, scilabVar *out) {
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 2) || !CheckOutputCount(fname, nout, 1, 2)) return STATUS_ERROR;
+        Image im;
+        cv::Mat labels;
+        int n = 0;
+        if (!LabelImage(env, nin, in, fname, &im, &labels, &n)) return STATUS_ERROR;
+        return PutLabels(env, fname, im, labels, n, nout, out);
+    });
+}
+
+const wchar_t *const kConnFields[] = {L"Connectivity", L"ImageSize", L"NumObjects", L"PixelIdxList"};
+
+// A real vector field of a connected-components struct, or an error naming it.
+bool StructNumbers(scilabEnv env, scilabVar s, const wchar_t *field, const char *name, const char *fname, int count,
+                   std::vector<double> *v) {
+    scilabVar f = scilab_getStructMatrix2dData(env, s, field, 0, 0);
+    double *d = nullptr;
+    if (!f || !scilab_isDouble(env, f) || scilab_isComplex(env, f) || scilab_getSize(env, f) != count ||
+        scilab_getDoubleArray(env, f, &d) != STATUS_OK) {
+        Scierror(999, "%s: Wrong value for input argument #1: a connected-components struct whose %s is %d real number%s expected.\n",
+                 fname, name, count, count == 1 ? "" : "s");
+        return false;
+    }
+    v->assign(d, d + count);
+    return true;
+}
+
+}  // namespace
+
+// [L, n] = bwlabel(bw [, conn])      conn 8 (the default) or 4
+TALMO_GATEWAY(sci_bwlabel) { return LabelGateway("bwlabel", env, nin, in, nout, out); }
+
+// [L, n] = bwlabeln(bw [, conn])     2-D images: conn 8 (the default) or 4
+TALMO_GATEWAY(sci_bwlabeln) { return LabelGateway("bwlabeln", env, nin, in, nout, out); }
+
+// CC = bwconncomp(bw [, conn])       a struct with MATLAB's four fields
+TALMO_GATEWAY(sci_bwconncomp) {
+    const char *fname = "bwconncomp";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 2) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
+        int conn = 8;
+        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        cv::Mat labels;
+        const int n = im.empty() ? 0 : LabelComponents(PlaneView(im, 0), conn, labels);
+        std::vector<int> start, idx;
+        if (n > 0) RegionPixels(labels, n, start, idx);
+
+        // types::Cell, not api_scilab's 2-D setter: Scilab 6.1's puts value k in slot k + 1
+        types::Cell *cells = n > 0 ? new types::Cell(1, n) : new types::Cell();
+        for (int k = 0; k < n; ++k) {
+            const int b = start[size_t(k)], e = start[size_t(k) + 1];
+            scilabVar v = scilab_createDoubleMatrix2d(env, e - b, 1, 0);
+            double *d = nullptr;
+            scilab_getDoubleArray(env, v, &d);
+            for (int i = b; i < e; ++i) d[i - b] = double(idx[size_t(i)]) + 1;
+            cells->set(k, reinterpret_cast<types::InternalType *>(v));
+        }
+        scilabVar size = scilab_createDoubleMatrix2d(env, 1, 2, 0);
+        double *sz = nullptr;
+        scilab_getDoubleArray(env, size, &sz);
+        sz[0] = im.rows, sz[1] = im.cols;
+        scilabVar s = scilab_createStruct(env);
+        scilab_addFields(env, s, 4, const_cast<const wchar_t **>(kConnFields));
+        scilab_setStructMatrix2dData(env, s, kConnFields[0], 0, 0, scilab_createDouble(env, conn));
+        scilab_setStructMatrix2dData(env, s, kConnFields[1], 0, 0, size);
+        scilab_setStructMatrix2dData(env, s, kConnFields[2], 0, 0, scilab_createDouble(env, n));
+        scilab_setStructMatrix2dData(env, s, kConnFields[3], 0, 0, reinterpret_cast<scilabVar>(cells));
+        out[0] = s;
+        return STATUS_OK;
+    });
+}
+
+// L = labelmatrix(CC)      uint8, uint16 or uint32 by the number of objects
+TALMO_GATEWAY(sci_labelmatrix) {
+    const char *fname = "labelmatrix";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 1) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        scilabVar s = in[0];
+        // (api_scilab's isStruct is not exported by Scilab 6.1: the value's own test)
+        auto *it = reinterpret_cast<types::InternalType *>(s);
+        bool ok = it && it->isStruct() && scilab_getSize(env, s) == 1;
+        if (ok)
+            for (const wchar_t *f : kConnFields) ok = ok && scilab_getStructMatrix2dData(env, s, f, 0, 0) != nullptr;
+        if (!ok) {
+            Scierror(999, "%s: Wrong type for input argument #1: A connected-components struct (as bwconncomp gives) expected.\n",
+                     fname);
+            return STATUS_ERROR;
+        }
+        std::vector<double> size, num;
+        if (!StructNumbers(env, s, kConnFields[1], "ImageSize", fname, 2, &size) ||
+            !StructNumbers(env, s, kConnFields[2], "NumObjects", fname, 1, &num))
+            return STATUS_ERROR;
+        const double H = size[0], W = size[1], n = num[0];
+        if (!(H >= 0 && W >= 0 && H == std::floor(H) && W == std::floor(W) && H * W <= 2147483647.0) ||
+            !(n >= 0 && n == std::floor(n) && n <= 4294967295.0)) {
+            Scierror(999, "%s: Wrong value for input argument #1: non-negative integer ImageSize and NumObjects expected.\n",
+                     fname);
+            return STATUS_ERROR;
+        }
+        scilabVar cells = scilab_getStructMatrix2dData(env, s, kConnFields[3], 0, 0);
+        if (!scilab_isCell(env, cells) || scilab_getSize(env, cells) != int(n)) {
+            Scierror(999, "%s: Wrong value for input argument #1: a PixelIdxList cell of NumObjects index vectors expected.\n",
+                     fname);
+            return STATUS_ERROR;
+        }
+        const PixelClass cls = n <= 255 ? kUInt8 : (n <= 65535 ? kUInt16 : kUInt32);
+        const double pixels = H * W;
+        // The indices are checked before the result is made: nothing half-built is left.
+        const int count = int(n);
+        auto *cell = reinterpret_cast<types::Cell *>(cells);
+        std::vector<const double *> lists(static_cast<size_t>(count));
+        std::vector<int> counts(static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            scilabVar v = reinterpret_cast<scilabVar>(cell->get(k));
+            double *d = nullptr;
+            const int m = v && scilab_isDouble(env, v) && !scilab_isComplex(env, v) ? scilab_getSize(env, v) : -1;
+            if (m < 0 || (m > 0 && scilab_getDoubleArray(env, v, &d) != STATUS_OK)) {
+                Scierror(999, "%s: Wrong value for input argument #1: PixelIdxList{%d} must be a real vector of indices.\n",
+                         fname, k + 1);
+                return STATUS_ERROR;
+            }
+            for (int i = 0; i < m; ++i)
+                if (!(d[i] >= 1 && d[i] <= pixels && d[i] == std::floor(d[i]))) {
+                    Scierror(999, "%s: Wrong value for input argument #1: PixelIdxList{%d} holds %g: indices 1 to %.0f expected.\n",
+                             fname, k + 1, d[i], pixels);
+                    return STATUS_ERROR;
+                }
+            lists[size_t(k)] = d, counts[size_t(k)] = m;
+        }
+        void *p = CreateImage(env, fname, cls, int(H), int(W), 1, &out[0]);
+        if (!p) return STATUS_ERROR;
+        std::memset(p, 0, size_t(pixels) * ElementBytes(cls));
+        for (int k = 0; k < count; ++k) {
+            const double *d = lists[size_t(k)];
+            for (int i = 0; i < counts[size_t(k)]; ++i) {
+                const size_t at = size_t(d[i]) - 1;
+                if (cls == kUInt8) static_cast<uint8_t *>(p)[at] = uint8_t(k + 1);
+                else if (cls == kUInt16) static_cast<uint16_t *>(p)[at] = uint16_t(k + 1);
+                else static_cast<uint32_t *>(p)[at] = uint32_t(k + 1);
+            }
+        }
+        return STATUS_OK;
+    });
+}
+
+namespace {
+
+// A colour argument: an RGB triple in [0, 1] or one of MATLAB's colour letters or names.
+bool GetColour(scilabEnv env, scilabVar var, const char *fname, int pos, double rgb[3]) {
+    static const struct { const char *letter, *name; double r, g, b; } kColours[] = {
+        {"y", "yellow", 1, 1, 0}, {"m", "magenta", 1, 0, 1}, {"c", "cyan", 0, 1, 1}, {"r", "red", 1, 0, 0},
+        {"g", "green", 0, 1, 0},  {"b", "blue", 0, 0, 1},    {"w", "white", 1, 1, 1}, {"k", "black", 0, 0, 0}};
+    if (IsString(env, var)) {
+        std::string s;
+        if (!GetString(env, var, fname, pos, &s)) return false;
+        s = Lower(s);
+        for (const auto &c : kColours)
+            if (s == c.letter || s == c.name) {
+                rgb[0] = c.r, rgb[1] = c.g, rgb[2] = c.b;
+                return true;
+            }
+    } else if (scilab_isDouble(env, var) && !scilab_isComplex(env, var) && scilab_getSize(env, var) == 3) {
+        double *d = nullptr;
+        scilab_getDoubleArray(env, var, &d);
+        if (d[0] >= 0 && d[0] <= 1 && d[1] >= 0 && d[1] <= 1 && d[2] >= 0 && d[2] <= 1) {
+            rgb[0] = d[0], rgb[1] = d[1], rgb[2] = d[2];
+            return true;
+        }
+    }
+    Scierror(999, "%s: Wrong value for input argument #%d: An RGB triple in [0, 1] or a colour \"y\", \"m\", \"c\", \"r\", \"g\", \"b\", \"w\", \"k\" expected.\n",
+             fname, pos);
+    return false;
+}
+
+const char kMapNames[] = "\"jet\", \"gray\", \"hot\", \"cool\", \"spring\", \"summer\", \"autumn\", \"winter\", \"copper\", \"bone\"";
+
+}  // namespace
+
+// RGB = label2rgb(L [, map [, zerocolor [, order]]])
+TALMO_GATEWAY(sci_label2rgb) {
+    const char *fname = "label2rgb";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 4) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetImage(env, in[0], fname, 1, kLabelClasses, "A label matrix (real or integer)", &im))
+            return STATUS_ERROR;
+        if (!CheckChannels(fname, 1, im, Channels(0) | Channels(1), "A 2-D label matrix (H x W)")) return STATUS_ERROR;
+        cv::Mat labels;
+        int n = 0;
+        if (!im.empty() && !ReadLabels(LabelPlane(im), 16777216.0, labels, &n)) {
+            Scierror(999, "%s: Wrong value for input argument #1: labels 0 to 2^24 (non-negative integers) expected.\n",
+                     fname);
+            return STATUS_ERROR;
+        }
+        cv::Mat map;
+        if (nin > 1) {
+            if (IsString(env, in[1])) {
+                std::string name;
+                if (!GetString(env, in[1], fname, 2, &name)) return STATUS_ERROR;
+                map = NamedColormap(Lower(name), n);
+                if (map.empty() && n > 0) {
+                    Scierror(999, "%s: Wrong value for input argument #2: a colormap (m x 3 in [0, 1]) or %s expected.\n",
+                             fname, kMapNames);
+                    return STATUS_ERROR;
+                }
+            } else {
+                int rows = 0, cols = 0;
+                double *d = nullptr;
+                bool ok = scilab_isDouble(env, in[1]) && !scilab_isComplex(env, in[1]) &&
+                          scilab_getDim2d(env, in[1], &rows, &cols) == STATUS_OK && cols == 3 &&
+                          scilab_getDoubleArray(env, in[1], &d) == STATUS_OK;
+                for (int i = 0; ok && i < rows * cols; ++i) ok = d[i] >= 0 && d[i] <= 1;
+                if (!ok) {
+                    Scierror(999, "%s: Wrong value for input argument #2: a colormap (m x 3 in [0, 1]) or %s expected.\n",
+                             fname, kMapNames);
+                    return STATUS_ERROR;
+                }
+                if (rows < n) {
+                    Scierror(999, "%s: Wrong size for input argument #2: a colormap of at least %d colours (the largest label) expected.\n",
+                             fname, n);
+                    return STATUS_ERROR;
+                }
+                map.create(rows, 3, CV_64F);
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < 3; ++c) map.at<double>(r, c) = d[r + c * rows];
+            }
+        } else {
+            map = NamedColormap("jet", n);
+        }
+        double zero[3] = {1, 1, 1};
+        if (nin > 2 && !GetColour(env, in[2], fname, 3, zero)) return STATUS_ERROR;
+        if (nin > 3) {
+            std::string order;
+            if (!GetString(env, in[3], fname, 4, &order)) return STATUS_ERROR;
+            order = Lower(order);
+            if (order == "shuffle") {
+                const std::vector<int> perm = ShuffledOrder(map.rows);
+                cv::Mat shuffled(map.rows, 3, CV_64F);
+                for (int r = 0; r < map.rows; ++r) map.row(perm[size_t(r)]).copyTo(shuffled.row(r));
+                map = shuffled;
+            } else if (order != "noshuffle") {
+                Scierror(999, "%s: Wrong value for input argument #4: \"noshuffle\" or \"shuffle\" expected.\n", fname);
+                return STATUS_ERROR;
+            }
+        }
+        if (im.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        void *p = CreateImage(env, fname, kUInt8, im.rows, im.cols, 3, &out[0]);
+        if (!p) return STATUS_ERROR;
+        uint8_t *base = static_cast<uint8_t *>(p);
+        cv::Mat r(im.cols, im.rows, CV_8U, base), g(im.cols, im.rows, CV_8U, base + im.pixels()),
+            b(im.cols, im.rows, CV_8U, base + 2 * im.pixels());
+        PaintLabels(labels, map, zero, r, g, b);
+        return STATUS_OK;
+    });
+}
