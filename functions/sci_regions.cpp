@@ -278,8 +278,9 @@ TALMO_GATEWAY(sci_label2rgb) {
                 int rows = 0, cols = 0;
                 double *d = nullptr;
                 bool ok = scilab_isDouble(env, in[1]) && !scilab_isComplex(env, in[1]) &&
-                          scilab_getDim2d(env, in[1], &rows, &cols) == STATUS_OK && cols == 3 &&
-                          scilab_getDoubleArray(env, in[1], &d) == STATUS_OK;
+                          scilab_getDim(env, in[1]) == 2;
+                if (ok) scilab_getDim2d(env, in[1], &rows, &cols);
+                ok = ok && cols == 3 && rows > 0 && scilab_getDoubleArray(env, in[1], &d) == STATUS_OK;
                 for (int i = 0; ok && i < rows * cols; ++i) ok = d[i] >= 0 && d[i] <= 1;
                 if (!ok) {
                     Scierror(999, "%s: Wrong value for input argument #2: a colormap (m x 3 in [0, 1]) or %s expected.\n",
