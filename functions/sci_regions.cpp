@@ -1,9 +1,10 @@
-// Connected components with MATLAB's names: bwlabel, bwlabeln, bwconncomp,
-// labelmatrix, label2rgb.  The work is core's (regions/labels.hpp) on
+// Connected components and their measures with MATLAB's names: bwlabel,
+// bwlabeln, bwconncomp, labelmatrix, label2rgb, regionprops, bweuler.  The work is core's (regions/labels.hpp) on
 // Scilab's plane as it lies: its raster order is MATLAB's column order, so
 // the numbering and the linear indices come out as MATLAB's with no
 // reordering.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "gateways.hpp"
 #include "image_args.hpp"
 #include "regions/labels.hpp"
+#include "regions/measures.hpp"
 
 #include "cell.hxx"
+#include "bool.hxx"
+#include "double.hxx"
 #include "internal.hxx"
+#include "struct.hxx"
 
 using namespace talmo_user;
 
@@ -325,6 +330,350 @@ TALMO_GATEWAY(sci_label2rgb) {
         cv::Mat r(im.cols, im.rows, CV_8U, base), g(im.cols, im.rows, CV_8U, base + im.pixels()),
             b(im.cols, im.rows, CV_8U, base + 2 * im.pixels());
         PaintLabels(labels, map, zero, r, g, b);
+        return STATUS_OK;
+    });
+}
+
+namespace {
+
+// The regions of regionprops' first argument: each one's linear indices
+// (0-based, ascending), H x W.
+struct Regions {
+    int rows = 0, cols = 0;
+    std::vector<int> start{0}, idx;
+    int count() const { return int(start.size()) - 1; }
+};
+
+const char kRegionsWhat[] =
+    "A binary image (boolean), a label matrix (real or integer) or a connected-components struct";
+
+bool GetRegions(scilabEnv env, scilabVar var, const char *fname, Regions *g) {
+    auto *it = reinterpret_cast<types::InternalType *>(var);
+    if (it && it->isStruct()) {
+        bool ok = scilab_getSize(env, var) == 1;
+        for (const wchar_t *f : kConnFields) ok = ok && scilab_getStructMatrix2dData(env, var, f, 0, 0) != nullptr;
+        if (!ok) {
+            Scierror(999, "%s: Wrong type for input argument #1: %s expected.\n", fname, kRegionsWhat);
+            return false;
+        }
+        std::vector<double> size, num;
+        if (!StructNumbers(env, var, kConnFields[1], "ImageSize", fname, 2, &size) ||
+            !StructNumbers(env, var, kConnFields[2], "NumObjects", fname, 1, &num))
+            return false;
+        const double H = size[0], W = size[1], n = num[0];
+        scilabVar cells = scilab_getStructMatrix2dData(env, var, kConnFields[3], 0, 0);
+        if (!(H >= 0 && W >= 0 && H == std::floor(H) && W == std::floor(W) && H * W <= 2147483647.0) ||
+            !(n >= 0 && n == std::floor(n) && n <= 16777216.0) || !scilab_isCell(env, cells) ||
+            scilab_getSize(env, cells) != int(n)) {
+            Scierror(999, "%s: Wrong value for input argument #1: a connected-components struct (ImageSize, NumObjects and a PixelIdxList cell of NumObjects index vectors) expected.\n",
+                     fname);
+            return false;
+        }
+        g->rows = int(H), g->cols = int(W);
+        auto *cell = reinterpret_cast<types::Cell *>(cells);
+        for (int k = 0; k < int(n); ++k) {
+            scilabVar v = reinterpret_cast<scilabVar>(cell->get(k));
+            double *d = nullptr;
+            const int m = v && scilab_isDouble(env, v) && !scilab_isComplex(env, v) ? scilab_getSize(env, v) : -1;
+            if (m < 0 || (m > 0 && scilab_getDoubleArray(env, v, &d) != STATUS_OK)) {
+                Scierror(999, "%s: Wrong value for input argument #1: PixelIdxList{%d} must be a real vector of indices.\n",
+                         fname, k + 1);
+                return false;
+            }
+            const size_t from = g->idx.size();
+            for (int i = 0; i < m; ++i) {
+                if (!(d[i] >= 1 && d[i] <= H * W && d[i] == std::floor(d[i]))) {
+                    Scierror(999, "%s: Wrong value for input argument #1: PixelIdxList{%d} holds %g: indices 1 to %.0f expected.\n",
+                             fname, k + 1, d[i], H * W);
+                    return false;
+                }
+                g->idx.push_back(int(d[i]) - 1);
+            }
+            std::sort(g->idx.begin() + long(from), g->idx.end());
+            g->idx.erase(std::unique(g->idx.begin() + long(from), g->idx.end()), g->idx.end());
+            g->start.push_back(int(g->idx.size()));
+        }
+        return true;
+    }
+    Image im;
+    if (!GetImage(env, var, fname, 1, kLabelClasses, kRegionsWhat, &im)) return false;
+    if (!CheckChannels(fname, 1, im, Channels(0) | Channels(1), "A 2-D image (H x W)")) return false;
+    g->rows = im.rows, g->cols = im.cols;
+    if (im.empty()) return true;
+    cv::Mat labels;
+    int n = 0;
+    if (im.cls == kLogical) {
+        n = LabelComponents(PlaneView(im, 0), 8, labels);
+    } else if (!ReadLabels(LabelPlane(im), 16777216.0, labels, &n)) {
+        Scierror(999, "%s: Wrong value for input argument #1: a label matrix of non-negative integers up to 2^24 expected.\n",
+                 fname);
+        return false;
+    }
+    RegionPixels(labels, n, g->start, g->idx);
+    return true;
+}
+
+// regionprops' properties, in the order "all" lists them.
+enum Prop {
+    kArea, kBoundingBox, kCentroid, kConvexArea, kConvexHull, kConvexImage, kEccentricity, kEquivDiameter,
+    kEulerNumber, kExtent, kExtrema, kFilledArea, kFilledImage, kImage, kMajorAxisLength, kMinorAxisLength,
+    kOrientation, kPerimeter, kPixelIdxList, kPixelList, kSolidity, kSubarrayIdx,
+    kMaxIntensity, kMeanIntensity, kMinIntensity, kPixelValues, kWeightedCentroid, kPropCount
+};
+const wchar_t *const kPropNames[kPropCount] = {
+    L"Area", L"BoundingBox", L"Centroid", L"ConvexArea", L"ConvexHull", L"ConvexImage", L"Eccentricity",
+    L"EquivDiameter", L"EulerNumber", L"Extent", L"Extrema", L"FilledArea", L"FilledImage", L"Image",
+    L"MajorAxisLength", L"MinorAxisLength", L"Orientation", L"Perimeter", L"PixelIdxList", L"PixelList",
+    L"Solidity", L"SubarrayIdx", L"MaxIntensity", L"MeanIntensity", L"MinIntensity", L"PixelValues",
+    L"WeightedCentroid"};
+const int kFirstIntensity = kMaxIntensity;
+
+std::string Narrow(const wchar_t *w) {
+    std::string s;
+    for (; *w; ++w) s += char(*w);
+    return s;
+}
+
+types::Double *Numbers(int r, int c, std::initializer_list<double> v) {
+    auto *d = new types::Double(r, c);
+    std::copy(v.begin(), v.end(), d->get());
+    return d;
+}
+types::Double *Number(double v) { return new types::Double(v); }
+types::Bool *Mask(const cv::Mat &m) {
+    if (m.empty()) return new types::Bool(0, 0);
+    auto *b = new types::Bool(m.rows, m.cols);
+    int *p = b->get();
+    for (int c = 0; c < m.cols; ++c)
+        for (int r = 0; r < m.rows; ++r) p[r + c * m.rows] = m.at<uint8_t>(r, c) != 0;
+    return b;
+}
+types::Double *Column(const std::vector<double> &v, int cols = 1) {
+    if (v.empty()) return types::Double::Empty();
+    auto *d = new types::Double(int(v.size()) / cols, cols);
+    std::copy(v.begin(), v.end(), d->get());
+    return d;
+}
+
+// An intensity value of the image at a linear index, as a double.
+double ValueAt(const Image &im, int i) {
+    switch (im.cls) {
+    case kUInt8: return static_cast<const uint8_t *>(im.data)[i];
+    case kUInt16: return static_cast<const uint16_t *>(im.data)[i];
+    case kInt16: return static_cast<const int16_t *>(im.data)[i];
+    case kLogical: return static_cast<const int *>(im.data)[i];
+    default: return static_cast<const double *>(im.data)[i];
+    }
+}
+
+// values (doubles holding the class's values) as a new value of the intensity image's class.
+types::InternalType *OfClass(scilabEnv env, const char *fname, const Image &im, const std::vector<double> &v) {
+    if (v.empty()) return types::Double::Empty();
+    scilabVar out = nullptr;
+    void *p = CreateImage(env, fname, im.cls, int(v.size()), 1, 1, &out);
+    if (!p) throw std::bad_alloc();
+    for (size_t i = 0; i < v.size(); ++i) switch (im.cls) {
+        case kUInt8: static_cast<uint8_t *>(p)[i] = uint8_t(v[i]); break;
+        case kUInt16: static_cast<uint16_t *>(p)[i] = uint16_t(v[i]); break;
+        case kInt16: static_cast<int16_t *>(p)[i] = int16_t(v[i]); break;
+        case kLogical: static_cast<int *>(p)[i] = v[i] != 0; break;
+        default: static_cast<double *>(p)[i] = v[i];
+        }
+    return reinterpret_cast<types::InternalType *>(out);
+}
+
+}  // namespace
+
+// stats = regionprops(BW | L | CC [, I] [, properties...])
+TALMO_GATEWAY(sci_regionprops) {
+    const char *fname = "regionprops";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 40) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Regions g;
+        if (!GetRegions(env, in[0], fname, &g)) return STATUS_ERROR;
+        int first = 1;
+        Image gray;
+        bool have_gray = false;
+        if (nin > 1 && !IsString(env, in[1])) {
+            if (!GetImage(env, in[1], fname, 2, kUInt8 | kUInt16 | kInt16 | kDouble | kLogical,
+                          "A uint8, uint16, int16, double or boolean intensity image", &gray))
+                return STATUS_ERROR;
+            if (gray.channels != 1 || gray.rows != g.rows || gray.cols != g.cols) {
+                Scierror(999, "%s: Wrong size for input argument #2: an intensity image of the regions' size (%d x %d) expected.\n",
+                         fname, g.rows, g.cols);
+                return STATUS_ERROR;
+            }
+            have_gray = true;
+            first = 2;
+        }
+        std::vector<int> props;
+        auto want = [&](int p) {
+            if (std::find(props.begin(), props.end(), p) == props.end()) props.push_back(p);
+        };
+        for (int a = first; a < nin; ++a) {
+            if (!IsString(env, in[a])) {
+                Scierror(999, "%s: Wrong type for input argument #%d: A property name (string) expected.\n", fname, a + 1);
+                return STATUS_ERROR;
+            }
+            wchar_t **names = nullptr;
+            scilab_getStringArray(env, in[a], &names);
+            const int m = scilab_getSize(env, in[a]);
+            for (int j = 0; j < m; ++j) {
+                const std::string name = Lower(Narrow(names[j]));
+                if (name == "all") {
+                    for (int p = 0; p < (have_gray ? kPropCount : kFirstIntensity); ++p) want(p);
+                    continue;
+                }
+                if (name == "basic") {
+                    want(kArea), want(kCentroid), want(kBoundingBox);
+                    continue;
+                }
+                int found = -1;
+                for (int p = 0; p < kPropCount; ++p)
+                    if (name == Lower(Narrow(kPropNames[p]))) found = p;
+                if (found < 0) {
+                    Scierror(999, "%s: Wrong value for input argument #%d: \"%s\" is not a property: \"Area\", \"BoundingBox\", \"Centroid\", ... (see help regionprops), \"all\" or \"basic\" expected.\n",
+                             fname, a + 1, Narrow(names[j]).c_str());
+                    return STATUS_ERROR;
+                }
+                if (found >= kFirstIntensity && !have_gray) {
+                    Scierror(999, "%s: Wrong value for input argument #%d: \"%s\" needs an intensity image (argument #2).\n",
+                             fname, a + 1, Narrow(kPropNames[found]).c_str());
+                    return STATUS_ERROR;
+                }
+                want(found);
+            }
+        }
+        if (props.empty()) want(kArea), want(kCentroid), want(kBoundingBox);
+
+        const int n = g.count(), H = g.rows;
+        if (n == 0) {  // Scilab's empty struct (0 x 0) holds no field: giving it one makes it 1 x 1
+            out[0] = reinterpret_cast<scilabVar>(new types::Struct());
+            return STATUS_OK;
+        }
+        types::Struct *st = new types::Struct(n, 1);
+        for (int p : props) st = st->addField(kPropNames[p]);
+        for (int k = 0; k < n; ++k) {
+            types::SingleStruct *one = st->get(k);
+            const int *ix = g.idx.data() + g.start[size_t(k)];
+            const int m = g.start[size_t(k) + 1] - g.start[size_t(k)];
+            auto put = [&](int p, types::InternalType *v) { one->set(kPropNames[p], v); };
+            if (m == 0) {  // a label with no pixel
+                for (int p : props) {
+                    if (p == kArea) put(p, Number(0));
+                    else if (p == kCentroid || p == kWeightedCentroid) put(p, Numbers(1, 2, {NAN, NAN}));
+                    else if (p == kBoundingBox) put(p, Numbers(1, 4, {0.5, 0.5, 0, 0}));
+                    else if (p == kImage || p == kFilledImage || p == kConvexImage) put(p, new types::Bool(0, 0));
+                    else put(p, types::Double::Empty());
+                }
+                continue;
+            }
+            const RegionShape s = MeasureRegion(ix, m, H);
+            cv::Mat image, filled;
+            std::vector<cv::Point2d> hull;
+            cv::Mat hull_image;
+            auto region_image = [&]() -> const cv::Mat & {
+                if (image.empty()) image = RegionImage(ix, m, H, s);
+                return image;
+            };
+            auto filled_image = [&]() -> const cv::Mat & {
+                if (filled.empty()) filled = FillHoles(region_image());
+                return filled;
+            };
+            auto convex = [&]() -> const cv::Mat & {
+                if (hull.empty()) hull = RegionHull(ix, m, H), hull_image = HullImage(hull, s);
+                return hull_image;
+            };
+            const double bw = s.c1 - s.c0 + 1, bh = s.r1 - s.r0 + 1;
+            for (int p : props) switch (p) {
+                case kArea: put(p, Number(m)); break;
+                case kBoundingBox: put(p, Numbers(1, 4, {s.c0 - 0.5, s.r0 - 0.5, bw, bh})); break;
+                case kCentroid: put(p, Numbers(1, 2, {s.cx, s.cy})); break;
+                case kEccentricity: put(p, Number(s.eccentricity)); break;
+                case kEquivDiameter: put(p, Number(std::sqrt(4.0 * m / M_PI))); break;
+                case kEulerNumber: put(p, Number(EulerNumber(region_image(), 8))); break;
+                case kExtent: put(p, Number(m / (bw * bh))); break;
+                case kExtrema: {
+                    std::vector<double> v(16);
+                    for (int e = 0; e < 8; ++e) v[size_t(e)] = s.extrema[e][0], v[size_t(e) + 8] = s.extrema[e][1];
+                    put(p, Column(v, 2));
+                    break;
+                }
+                case kFilledArea: put(p, Number(cv::countNonZero(filled_image()))); break;
+                case kFilledImage: put(p, Mask(filled_image())); break;
+                case kImage: put(p, Mask(region_image())); break;
+                case kMajorAxisLength: put(p, Number(s.major)); break;
+                case kMinorAxisLength: put(p, Number(s.minor)); break;
+                case kOrientation: put(p, Number(s.orientation)); break;
+                case kPerimeter: put(p, Number(RegionPerimeter(region_image()))); break;
+                case kPixelIdxList: {
+                    std::vector<double> v(ix, ix + m);
+                    for (double &d : v) d += 1;
+                    put(p, Column(v));
+                    break;
+                }
+                case kPixelList: {
+                    std::vector<double> v(static_cast<size_t>(2 * m));
+                    for (int i = 0; i < m; ++i) v[size_t(i)] = ix[i] / H + 1, v[size_t(i + m)] = ix[i] % H + 1;
+                    put(p, Column(v, 2));
+                    break;
+                }
+                case kSubarrayIdx: {
+                    auto *c = new types::Cell(1, 2);
+                    auto *rr = new types::Double(1, int(bh));
+                    auto *cc = new types::Double(1, int(bw));
+                    for (int i = 0; i < int(bh); ++i) rr->get()[i] = s.r0 + i;
+                    for (int i = 0; i < int(bw); ++i) cc->get()[i] = s.c0 + i;
+                    c->set(0, rr);
+                    c->set(1, cc);
+                    put(p, c);
+                    break;
+                }
+                case kConvexArea: put(p, Number(cv::countNonZero(convex()))); break;
+                case kConvexImage: put(p, Mask(convex())); break;
+                case kConvexHull: {
+                    convex();
+                    std::vector<double> v(2 * hull.size());
+                    for (size_t i = 0; i < hull.size(); ++i) v[i] = hull[i].x, v[i + hull.size()] = hull[i].y;
+                    put(p, Column(v, 2));
+                    break;
+                }
+                case kSolidity: put(p, Number(m / double(cv::countNonZero(convex())))); break;
+                default: {  // the intensity measures
+                    std::vector<double> v(static_cast<size_t>(m));
+                    double sum = 0, wx = 0, wy = 0;
+                    for (int i = 0; i < m; ++i) {
+                        v[size_t(i)] = ValueAt(gray, ix[i]);
+                        sum += v[size_t(i)];
+                        wx += v[size_t(i)] * (ix[i] / H + 1), wy += v[size_t(i)] * (ix[i] % H + 1);
+                    }
+                    if (p == kPixelValues) put(p, OfClass(env, fname, gray, v));
+                    else if (p == kMeanIntensity) put(p, Number(sum / m));
+                    else if (p == kWeightedCentroid) put(p, Numbers(1, 2, {wx / sum, wy / sum}));
+                    else {
+                        const double e = p == kMaxIntensity ? *std::max_element(v.begin(), v.end())
+                                                            : *std::min_element(v.begin(), v.end());
+                        put(p, OfClass(env, fname, gray, {e}));
+                    }
+                }
+                }
+        }
+        out[0] = reinterpret_cast<scilabVar>(st);
+        return STATUS_OK;
+    });
+}
+
+// eul = bweuler(bw [, n])     n 8 (the default) or 4: objects less holes
+TALMO_GATEWAY(sci_bweuler) {
+    const char *fname = "bweuler";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 1, 2) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im;
+        if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
+        int conn = 8;
+        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        // the plane is the transpose, which changes neither objects nor holes
+        out[0] = scilab_createDouble(env, im.empty() ? 0 : EulerNumber(PlaneView(im, 0), conn));
         return STATUS_OK;
     });
 }
