@@ -53,32 +53,19 @@ cv::Mat LabelPlane(const Image &im) {
     return PlaneView(im, 0);
 }
 
-// Labels of a binary image; n: their count.
-bool LabelImage(scilabEnv env, int nin, scilabVar *in, const char *fname, Image *im, cv::Mat *labels, int *n) {
-    if (!GetBinary(env, in[0], fname, im)) return false;
-    int conn = 8;
-    if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return false;
-    *n = im->empty() ? 0 : LabelComponents(PlaneView(*im, 0), conn, *labels);
-    return true;
-}
-
-int PutLabels(scilabEnv env, const char *fname, const Image &im, const cv::Mat &labels, int n, int nout,
-              scilabVar *out) {
-    double *L = CreateDoubles(env, fname, im.rows, im.cols, &out[0]);
-    if (!L) return STATUS_ERROR;
-    if (!im.empty()) labels.convertTo(cv::Mat(im.cols, im.rows, CV_64F, L), CV_64F);
-    if (nout > 1) out[1] = scilab_createDouble(env, n);
-    return STATUS_OK;
-}
-
 int LabelGateway(const char *fname, scilabEnv env, int nin, scilabVar *in, int nout, scilabVar *out) {
     return Guarded(fname, [&]() -> int {
         if (!CheckInputCount(fname, nin, 1, 2) || !CheckOutputCount(fname, nout, 1, 2)) return STATUS_ERROR;
         Image im;
-        cv::Mat labels;
-        int n = 0;
-        if (!LabelImage(env, nin, in, fname, &im, &labels, &n)) return STATUS_ERROR;
-        return PutLabels(env, fname, im, labels, n, nout, out);
+        if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
+        int conn = 8;
+        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        double *L = CreateDoubles(env, fname, im.rows, im.cols, &out[0]);
+        if (!L) return STATUS_ERROR;
+        cv::Mat labels(im.cols, im.rows, CV_64F, L);  // written in place
+        const int n = im.empty() ? 0 : LabelComponents(PlaneView(im, 0), conn, labels);
+        if (nout > 1) out[1] = scilab_createDouble(env, n);
+        return STATUS_OK;
     });
 }
 
@@ -116,10 +103,8 @@ TALMO_GATEWAY(sci_bwconncomp) {
         if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
         int conn = 8;
         if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
-        cv::Mat labels;
-        const int n = im.empty() ? 0 : LabelComponents(PlaneView(im, 0), conn, labels);
         std::vector<int> start, idx;
-        if (n > 0) RegionPixels(labels, n, start, idx);
+        const int n = im.empty() ? 0 : LabelPixels(PlaneView(im, 0), conn, start, idx);
 
         // types::Cell, not api_scilab's 2-D setter: Scilab 6.1's puts value k in slot k + 1
         types::Cell *cells = n > 0 ? new types::Cell(1, n) : new types::Cell();
@@ -341,13 +326,16 @@ namespace {
 struct Regions {
     int rows = 0, cols = 0;
     std::vector<int> start{0}, idx;
-    int count() const { return int(start.size()) - 1; }
+    // a binary image asked only for what OpenCV's statistics give: no index lists
+    bool by_stats = false;
+    std::vector<ComponentStats> stats;  // on Scilab's plane: x the image's row, y its column
+    int count() const { return by_stats ? int(stats.size()) : int(start.size()) - 1; }
 };
 
 const char kRegionsWhat[] =
     "A binary image (boolean), a label matrix (real or integer) or a connected-components struct";
 
-bool GetRegions(scilabEnv env, scilabVar var, const char *fname, Regions *g) {
+bool GetRegions(scilabEnv env, scilabVar var, const char *fname, bool stats_enough, Regions *g) {
     auto *it = reinterpret_cast<types::InternalType *>(var);
     if (it && it->isStruct()) {
         bool ok = scilab_getSize(env, var) == 1;
@@ -402,9 +390,16 @@ bool GetRegions(scilabEnv env, scilabVar var, const char *fname, Regions *g) {
     if (im.empty()) return true;
     cv::Mat labels;
     int n = 0;
+    if (im.cls == kLogical && stats_enough) {
+        g->by_stats = true;
+        LabelStats(PlaneView(im, 0), 8, g->stats);
+        return true;
+    }
     if (im.cls == kLogical) {
-        n = LabelComponents(PlaneView(im, 0), 8, labels);
-    } else if (!ReadLabels(LabelPlane(im), 16777216.0, labels, &n)) {
+        LabelPixels(PlaneView(im, 0), 8, g->start, g->idx);
+        return true;
+    }
+    if (!ReadLabels(LabelPlane(im), 16777216.0, labels, &n)) {
         Scierror(999, "%s: Wrong value for input argument #1: a label matrix of non-negative integers up to 2^24 expected.\n",
                  fname);
         return false;
@@ -489,8 +484,6 @@ TALMO_GATEWAY(sci_regionprops) {
     const char *fname = "regionprops";
     return Guarded(fname, [&]() -> int {
         if (!CheckInputCount(fname, nin, 1, 40) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
-        Regions g;
-        if (!GetRegions(env, in[0], fname, &g)) return STATUS_ERROR;
         int first = 1;
         Image gray;
         bool have_gray = false;
@@ -498,11 +491,6 @@ TALMO_GATEWAY(sci_regionprops) {
             if (!GetImage(env, in[1], fname, 2, kUInt8 | kUInt16 | kInt16 | kDouble | kLogical,
                           "A uint8, uint16, int16, double or boolean intensity image", &gray))
                 return STATUS_ERROR;
-            if (gray.channels != 1 || gray.rows != g.rows || gray.cols != g.cols) {
-                Scierror(999, "%s: Wrong size for input argument #2: an intensity image of the regions' size (%d x %d) expected.\n",
-                         fname, g.rows, g.cols);
-                return STATUS_ERROR;
-            }
             have_gray = true;
             first = 2;
         }
@@ -545,6 +533,15 @@ TALMO_GATEWAY(sci_regionprops) {
             }
         }
         if (props.empty()) want(kArea), want(kCentroid), want(kBoundingBox);
+        bool stats_enough = true;
+        for (int p : props) stats_enough = stats_enough && (p == kArea || p == kCentroid || p == kBoundingBox);
+        Regions g;
+        if (!GetRegions(env, in[0], fname, stats_enough, &g)) return STATUS_ERROR;
+        if (have_gray && (gray.channels != 1 || gray.rows != g.rows || gray.cols != g.cols)) {
+            Scierror(999, "%s: Wrong size for input argument #2: an intensity image of the regions' size (%d x %d) expected.\n",
+                     fname, g.rows, g.cols);
+            return STATUS_ERROR;
+        }
 
         const int n = g.count(), H = g.rows;
         if (n == 0) {  // Scilab's empty struct (0 x 0) holds no field: giving it one makes it 1 x 1
@@ -555,6 +552,17 @@ TALMO_GATEWAY(sci_regionprops) {
         for (int p : props) st = st->addField(kPropNames[p]);
         for (int k = 0; k < n; ++k) {
             types::SingleStruct *one = st->get(k);
+            if (g.by_stats) {
+                const ComponentStats &c = g.stats[size_t(k)];
+                for (int p : props) {
+                    types::InternalType *v =
+                        p == kArea ? Number(c.area)
+                        : p == kCentroid ? Numbers(1, 2, {c.sum_y / c.area + 1, c.sum_x / c.area + 1})
+                                         : Numbers(1, 4, {c.y0 + 0.5, c.x0 + 0.5, double(c.y1 - c.y0 + 1), double(c.x1 - c.x0 + 1)});
+                    one->set(kPropNames[p], v);
+                }
+                continue;
+            }
             const int *ix = g.idx.data() + g.start[size_t(k)];
             const int m = g.start[size_t(k) + 1] - g.start[size_t(k)];
             auto put = [&](int p, types::InternalType *v) { one->set(kPropNames[p], v); };

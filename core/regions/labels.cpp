@@ -11,18 +11,15 @@
 
 namespace talmo {
 
-int LabelComponents(const cv::Mat &bw, int conn, cv::Mat &labels) {
-    CV_Assert(bw.channels() == 1 && (conn == 4 || conn == 8));
-    cv::Mat mask;
-    cv::compare(bw, 0, mask, cv::CMP_NE);  // NaN compares unequal: it is in
-    cv::Mat raw;
-    const int found = cv::connectedComponents(mask, raw, conn, CV_32S) - 1;
-    labels.create(bw.size(), CV_32S);
+namespace {
+
+template <typename T>
+int Renumber(const cv::Mat &raw, int found, cv::Mat &labels) {
     std::vector<int> renumber(size_t(found) + 1, 0);
     int next = 0;
     for (int y = 0; y < raw.rows; ++y) {
         const int *s = raw.ptr<int>(y);
-        int *d = labels.ptr<int>(y);
+        T *d = labels.ptr<T>(y);
         for (int x = 0; x < raw.cols; ++x) {
             const int v = s[x];
             if (v == 0) {
@@ -31,10 +28,88 @@ int LabelComponents(const cv::Mat &bw, int conn, cv::Mat &labels) {
             }
             int &to = renumber[size_t(v)];
             if (to == 0) to = ++next;
-            d[x] = to;
+            d[x] = T(to);
         }
     }
     return next;
+}
+
+cv::Mat Mask(const cv::Mat &bw) {
+    CV_Assert(bw.channels() == 1);
+    cv::Mat mask;
+    cv::compare(bw, 0, mask, cv::CMP_NE);  // NaN compares unequal: it is in
+    return mask;
+}
+
+}  // namespace
+
+int LabelComponents(const cv::Mat &bw, int conn, cv::Mat &labels) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw;
+    const int found = cv::connectedComponents(Mask(bw), raw, conn, CV_32S) - 1;
+    if (labels.type() == CV_64F && labels.size() == bw.size()) return Renumber<double>(raw, found, labels);
+    labels.create(bw.size(), CV_32S);
+    return Renumber<int>(raw, found, labels);
+}
+
+namespace {
+
+// OpenCV's labels in the order a raster scan first meets them (the scan
+// stops once every one is met).
+std::vector<int> FirstMet(const cv::Mat &raw, int found) {
+    std::vector<int> order;
+    order.reserve(size_t(found));
+    std::vector<char> seen(size_t(found) + 1, 0);
+    for (int y = 0; y < raw.rows && int(order.size()) < found; ++y) {
+        const int *s = raw.ptr<int>(y);
+        for (int x = 0; x < raw.cols; ++x)
+            if (s[x] && !seen[size_t(s[x])]) seen[size_t(s[x])] = 1, order.push_back(s[x]);
+    }
+    return order;
+}
+
+}  // namespace
+
+int LabelPixels(const cv::Mat &bw, int conn, std::vector<int> &start, std::vector<int> &idx) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw, st, centroids;
+    const int found = cv::connectedComponentsWithStats(Mask(bw), raw, st, centroids, conn, CV_32S) - 1;
+    const std::vector<int> order = FirstMet(raw, found);
+    // where each of OpenCV's labels starts in idx, from the areas
+    std::vector<int> fill(size_t(found) + 1, 0);
+    start.assign(size_t(found) + 1, 0);
+    for (int k = 0; k < found; ++k) {
+        const int v = order[size_t(k)];
+        fill[size_t(v)] = start[size_t(k)];
+        start[size_t(k) + 1] = start[size_t(k)] + st.at<int>(v, cv::CC_STAT_AREA);
+    }
+    idx.resize(size_t(start[size_t(found)]));
+    for (int y = 0; y < raw.rows; ++y) {
+        const int *s = raw.ptr<int>(y);
+        const int base = y * raw.cols;
+        for (int x = 0; x < raw.cols; ++x)
+            if (s[x]) idx[size_t(fill[size_t(s[x])]++)] = base + x;
+    }
+    return found;
+}
+
+int LabelStats(const cv::Mat &bw, int conn, std::vector<ComponentStats> &stats) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw, st, centroids;
+    const int found = cv::connectedComponentsWithStats(Mask(bw), raw, st, centroids, conn, CV_32S) - 1;
+    const std::vector<int> order = FirstMet(raw, found);
+    stats.resize(size_t(found));
+    for (int k = 0; k < found; ++k) {
+        const int v = order[size_t(k)];
+        ComponentStats &c = stats[size_t(k)];
+        c.area = st.at<int>(v, cv::CC_STAT_AREA);
+        // OpenCV's centroid is the sum over the area: the sums are integers, exact in a double
+        c.sum_x = std::round(centroids.at<double>(v, 0) * c.area);
+        c.sum_y = std::round(centroids.at<double>(v, 1) * c.area);
+        c.x0 = st.at<int>(v, cv::CC_STAT_LEFT), c.y0 = st.at<int>(v, cv::CC_STAT_TOP);
+        c.x1 = c.x0 + st.at<int>(v, cv::CC_STAT_WIDTH) - 1, c.y1 = c.y0 + st.at<int>(v, cv::CC_STAT_HEIGHT) - 1;
+    }
+    return found;
 }
 
 namespace {

@@ -18,8 +18,22 @@ namespace talmo {
 // The non-zero pixels of `bw` (one channel, any depth; NaN is non-zero)
 // labelled 1..n with 4- or 8-connectivity into `labels` (CV_32S, bw's size),
 // numbered in the order a raster scan meets their first pixel; 0 elsewhere.
-// Returns n.
+// Returns n.  `labels` may come allocated as CV_64F of bw's size: the
+// labels are then written there as doubles (no second pass).
 int LabelComponents(const cv::Mat &bw, int conn, cv::Mat &labels);
+
+// The same numbering without the label image: each component's pixel count,
+// coordinate sums and bounding box in bw's coordinates (x the column of bw,
+// y its row, from 0), component k at entry k - 1.  Returns n.
+struct ComponentStats {
+    double area = 0, sum_x = 0, sum_y = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // inclusive
+};
+int LabelStats(const cv::Mat &bw, int conn, std::vector<ComponentStats> &stats);
+
+// The same numbering as index lists, as RegionPixels gives them for the
+// label image, without making it.  Returns n.
+int LabelPixels(const cv::Mat &bw, int conn, std::vector<int> &start, std::vector<int> &idx);
 
 // A label plane (one channel, any depth) read as labels: false when an
 // element is not a finite non-negative integer or exceeds `limit`;

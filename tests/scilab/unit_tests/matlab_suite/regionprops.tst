@@ -93,6 +93,15 @@ for p = ["Area" "Centroid" "BoundingBox" "Perimeter" "ConvexHull" "Extrema"]
         assert_checkequal(c(k)(p), s(k)(p));
     end
 end
+// a binary image asked only the basic measures takes OpenCV's statistics: the
+// same values as through the index lists, in the same order
+Z = [B ~B; ~B B; R(:, 1:4) R(:, 2:5) R(:, 1:4) R(:, 2:3)];
+fast = regionprops(Z);
+slow = regionprops(bwlabel(Z), "Area", "Centroid", "BoundingBox", "Perimeter");
+assert_checkequal(size(fast), size(slow));
+for k = 1:size(fast, 1)
+    assert_checkequal([fast(k).Area fast(k).Centroid fast(k).BoundingBox], [slow(k).Area slow(k).Centroid slow(k).BoundingBox]);
+end
 // "basic" (the default) is Area, Centroid, BoundingBox; a label with no pixel
 b = regionprops([0 2; 0 2]);
 assert_checkequal(fieldnames(b), ["Area"; "Centroid"; "BoundingBox"]);
