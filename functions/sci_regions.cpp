@@ -351,7 +351,7 @@ bool GetRegions(scilabEnv env, scilabVar var, const char *fname, bool stats_enou
         const double H = size[0], W = size[1], n = num[0];
         scilabVar cells = scilab_getStructMatrix2dData(env, var, kConnFields[3], 0, 0);
         if (!(H >= 0 && W >= 0 && H == std::floor(H) && W == std::floor(W) && H * W <= 2147483647.0) ||
-            !(n >= 0 && n == std::floor(n) && n <= 16777216.0) || !scilab_isCell(env, cells) ||
+            !(n >= 0 && n == std::floor(n) && n <= 1048576.0) || !scilab_isCell(env, cells) ||
             scilab_getSize(env, cells) != int(n)) {
             Scierror(999, "%s: Wrong value for input argument #1: a connected-components struct (ImageSize, NumObjects and a PixelIdxList cell of NumObjects index vectors) expected.\n",
                      fname);
@@ -399,8 +399,9 @@ bool GetRegions(scilabEnv env, scilabVar var, const char *fname, bool stats_enou
         LabelPixels(PlaneView(im, 0), 8, g->start, g->idx);
         return true;
     }
-    if (!ReadLabels(LabelPlane(im), 16777216.0, labels, &n)) {
-        Scierror(999, "%s: Wrong value for input argument #1: a label matrix of non-negative integers up to 2^24 expected.\n",
+    // every label up to the largest is a region, an element of the result: the bound keeps that in memory
+    if (!ReadLabels(LabelPlane(im), 1048576.0, labels, &n)) {
+        Scierror(999, "%s: Wrong value for input argument #1: a label matrix of non-negative integers up to 2^20 expected.\n",
                  fname);
         return false;
     }

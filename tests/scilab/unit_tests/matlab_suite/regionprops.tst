@@ -117,7 +117,8 @@ assert_checkequal(fieldnames(regionprops(L, "all")), fieldnames(s)(1:22));
 
 assert_checkerror("regionprops()", "regionprops: Wrong number of input argument(s): 1 to 40 expected.");
 assert_checkerror("regionprops(""a"")", "regionprops: Wrong type for input argument #1: A binary image (boolean), a label matrix (real or integer) or a connected-components struct expected.");
-assert_checkerror("regionprops([1 0.5])", "regionprops: Wrong value for input argument #1: a label matrix of non-negative integers up to 2^24 expected.");
+assert_checkerror("regionprops([1 2^20 + 1])", "regionprops: Wrong value for input argument #1: a label matrix of non-negative integers up to 2^20 expected.");
+assert_checkerror("regionprops([1 0.5])", "regionprops: Wrong value for input argument #1: a label matrix of non-negative integers up to 2^20 expected.");
 assert_checkerror("regionprops(L, ""Areas"")", "regionprops: Wrong value for input argument #2: ""Areas"" is not a property: ""Area"", ""BoundingBox"", ""Centroid"", ... (see help regionprops), ""all"" or ""basic"" expected.");
 assert_checkerror("regionprops(L, ""MeanIntensity"")", "regionprops: Wrong value for input argument #2: ""MeanIntensity"" needs an intensity image (argument #2).");
 assert_checkerror("regionprops(L, ones(2, 2), ""Area"")", "regionprops: Wrong size for input argument #2: an intensity image of the regions'' size (5 x 7) expected.");
