@@ -1,5 +1,5 @@
 // Connected components and their measures with MATLAB's names: bwlabel,
-// bwlabeln, bwconncomp, labelmatrix, label2rgb, regionprops, bweuler.  The work is core's (regions/labels.hpp) on
+// bwlabeln, bwconncomp, labelmatrix, label2rgb, regionprops, bweuler, bwselect.  The work is core's (regions/labels.hpp) on
 // Scilab's plane as it lies: its raster order is MATLAB's column order, so
 // the numbering and the linear indices come out as MATLAB's with no
 // reordering.
@@ -19,6 +19,10 @@
 #include "double.hxx"
 #include "internal.hxx"
 #include "struct.hxx"
+
+extern "C" {
+#include "sciprint.h"
+}
 
 using namespace talmo_user;
 
@@ -683,6 +687,85 @@ TALMO_GATEWAY(sci_bweuler) {
         if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
         // the plane is the transpose, which changes neither objects nor holes
         out[0] = scilab_createDouble(env, im.empty() ? 0 : EulerNumber(PlaneView(im, 0), conn));
+        return STATUS_OK;
+    });
+}
+
+namespace {
+
+// A real vector argument of any length (points): its values in *v.
+bool GetPoints(scilabEnv env, scilabVar var, const char *fname, int pos, std::vector<double> *v) {
+    double *d = nullptr;
+    if (!scilab_isDouble(env, var) || scilab_isComplex(env, var) || scilab_getDim(env, var) != 2 ||
+        (scilab_getSize(env, var) > 0 && scilab_getDoubleArray(env, var, &d) != STATUS_OK)) {
+        Scierror(999, "%s: Wrong type for input argument #%d: A real vector of coordinates expected.\n", fname, pos);
+        return false;
+    }
+    int r = 0, c = 0;
+    scilab_getDim2d(env, var, &r, &c);
+    if (r > 1 && c > 1) {
+        Scierror(999, "%s: Wrong size for input argument #%d: A real vector of coordinates expected.\n", fname, pos);
+        return false;
+    }
+    v->assign(d, d + scilab_getSize(env, var));
+    return true;
+}
+
+}  // namespace
+
+// [bw2, idx] = bwselect(bw, c, r [, n])      n 8 (the default) or 4
+TALMO_GATEWAY(sci_bwselect) {
+    const char *fname = "bwselect";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 3, 4) || !CheckOutputCount(fname, nout, 1, 2)) return STATUS_ERROR;
+        Image im;
+        if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
+        std::vector<double> c, r;
+        if (!GetPoints(env, in[1], fname, 2, &c) || !GetPoints(env, in[2], fname, 3, &r)) return STATUS_ERROR;
+        if (c.size() != r.size()) {
+            Scierror(999, "%s: Wrong size for input arguments #2 and #3: as many columns as rows expected.\n", fname);
+            return STATUS_ERROR;
+        }
+        int conn = 8;
+        if (nin > 3 && !GetConn(env, in[3], fname, 4, &conn)) return STATUS_ERROR;
+        // MATLAB's rounding; points off the image (NaN too) are left out, as MATLAB does
+        std::vector<int> seeds;
+        bool outside = false;
+        for (size_t k = 0; k < c.size(); ++k) {
+            const double x = std::round(c[k]), y = std::round(r[k]);
+            if (!(x >= 1 && x <= im.cols && y >= 1 && y <= im.rows)) {
+                outside = true;
+                continue;
+            }
+            seeds.push_back(int(y - 1) + int(x - 1) * im.rows);  // Scilab's plane: raster index = linear index
+        }
+        if (outside) sciprint("Warning: %s: ignoring the points outside the image.\n", fname);
+        if (im.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            if (nout > 1) out[1] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
+        if (!o) return STATUS_ERROR;
+        std::vector<double> idx;
+        {
+            cv::Mat dst(im.cols, im.rows, CV_32S, o);
+            SelectComponents(PlaneView(im, 0), conn, seeds, dst);
+            if (nout > 1) {
+                const int *p = static_cast<const int *>(o);
+                for (size_t i = 0; i < im.pixels(); ++i)
+                    if (p[i]) idx.push_back(double(i) + 1);
+            }
+        }
+        if (nout > 1) {
+            if (idx.empty()) {
+                out[1] = scilab_createEmptyMatrix(env);
+            } else {
+                double *d = CreateDoubles(env, fname, int(idx.size()), 1, &out[1]);
+                if (!d) return STATUS_ERROR;
+                std::copy(idx.begin(), idx.end(), d);
+            }
+        }
         return STATUS_OK;
     });
 }

@@ -112,6 +112,25 @@ int LabelStats(const cv::Mat &bw, int conn, std::vector<ComponentStats> &stats) 
     return found;
 }
 
+void SelectComponents(const cv::Mat &bw, int conn, const std::vector<int> &seeds, cv::Mat &out) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw;
+    const int found = cv::connectedComponents(Mask(bw), raw, conn, CV_32S) - 1;
+    std::vector<int> keep(size_t(found) + 1, 0);
+    const int total = raw.rows * raw.cols;
+    for (int i : seeds) {
+        CV_Assert(i >= 0 && i < total);
+        keep[size_t(raw.at<int>(i / raw.cols, i % raw.cols))] = 1;
+    }
+    keep[0] = 0;
+    out.create(bw.size(), CV_32S);
+    for (int y = 0; y < raw.rows; ++y) {
+        const int *s = raw.ptr<int>(y);
+        int *d = out.ptr<int>(y);
+        for (int x = 0; x < raw.cols; ++x) d[x] = keep[size_t(s[x])];
+    }
+}
+
 namespace {
 
 template <typename T>

@@ -35,6 +35,10 @@ int LabelStats(const cv::Mat &bw, int conn, std::vector<ComponentStats> &stats);
 // label image, without making it.  Returns n.
 int LabelPixels(const cv::Mat &bw, int conn, std::vector<int> &start, std::vector<int> &idx);
 
+// The objects of `bw` (4 or 8 neighbours) holding one of the pixels at the
+// raster indices `seeds`: `out` (CV_32S 0/1, bw's size).
+void SelectComponents(const cv::Mat &bw, int conn, const std::vector<int> &seeds, cv::Mat &out);
+
 // A label plane (one channel, any depth) read as labels: false when an
 // element is not a finite non-negative integer or exceeds `limit`;
 // otherwise `labels` (CV_32S) holds them and *max_label their maximum.
