@@ -1,8 +1,8 @@
 // Connected components and their measures with MATLAB's names: bwlabel,
-// bwlabeln, bwconncomp, labelmatrix, label2rgb, regionprops, bweuler, bwselect.  The work is core's (regions/labels.hpp) on
-// Scilab's plane as it lies: its raster order is MATLAB's column order, so
-// the numbering and the linear indices come out as MATLAB's with no
-// reordering.
+// bwlabeln, bwconncomp, labelmatrix, label2rgb, regionprops, bweuler, bwselect,
+// bwpropfilt.  The work is core's (regions/) on Scilab's plane as it lies:
+// its raster order is MATLAB's column order, so the numbering and the linear
+// indices come out as MATLAB's with no reordering.
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -766,6 +766,143 @@ TALMO_GATEWAY(sci_bwselect) {
                 std::copy(idx.begin(), idx.end(), d);
             }
         }
+        return STATUS_OK;
+    });
+}
+
+namespace {
+
+// A scalar measure of one region (n > 0 pixels), as regionprops gives it.
+double ScalarMeasure(int p, const int *ix, int m, int H, const Image *gray) {
+    const RegionShape s = MeasureRegion(ix, m, H);
+    switch (p) {
+    case kArea: return m;
+    case kConvexArea: return cv::countNonZero(HullImage(RegionHull(ix, m, H), s));
+    case kEccentricity: return s.eccentricity;
+    case kEquivDiameter: return std::sqrt(4.0 * m / M_PI);
+    case kEulerNumber: return EulerNumber(RegionImage(ix, m, H, s), 8);
+    case kExtent: return m / (double(s.c1 - s.c0 + 1) * double(s.r1 - s.r0 + 1));
+    case kFilledArea: return cv::countNonZero(FillHoles(RegionImage(ix, m, H, s)));
+    case kMajorAxisLength: return s.major;
+    case kMinorAxisLength: return s.minor;
+    case kOrientation: return s.orientation;
+    case kPerimeter: return RegionPerimeter(RegionImage(ix, m, H, s));
+    case kSolidity: return m / double(cv::countNonZero(HullImage(RegionHull(ix, m, H), s)));
+    default: {
+        double lo = ValueAt(*gray, ix[0]), hi = lo, sum = 0;
+        for (int i = 0; i < m; ++i) {
+            const double v = ValueAt(*gray, ix[i]);
+            lo = std::min(lo, v), hi = std::max(hi, v), sum += v;
+        }
+        return p == kMaxIntensity ? hi : (p == kMinIntensity ? lo : sum / m);
+    }
+    }
+}
+
+const int kFilterProps[] = {kArea, kConvexArea, kEccentricity, kEquivDiameter, kEulerNumber, kExtent, kFilledArea,
+                            kMajorAxisLength, kMinorAxisLength, kOrientation, kPerimeter, kSolidity,
+                            kMaxIntensity, kMeanIntensity, kMinIntensity};
+
+}  // namespace
+
+// bw2 = bwpropfilt(bw [, I], prop, range | n [, keep] [, conn])
+TALMO_GATEWAY(sci_bwpropfilt) {
+    const char *fname = "bwpropfilt";
+    return Guarded(fname, [&]() -> int {
+        if (!CheckInputCount(fname, nin, 3, 6) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
+        Image im, gray;
+        if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
+        int a = 1;
+        bool have_gray = false;
+        if (!IsString(env, in[1])) {
+            if (!GetImage(env, in[1], fname, 2, kUInt8 | kUInt16 | kInt16 | kDouble | kLogical,
+                          "A uint8, uint16, int16, double or boolean intensity image", &gray))
+                return STATUS_ERROR;
+            if (gray.channels != 1 || gray.rows != im.rows || gray.cols != im.cols) {
+                Scierror(999, "%s: Wrong size for input argument #2: an intensity image of bw's size (%d x %d) expected.\n",
+                         fname, im.rows, im.cols);
+                return STATUS_ERROR;
+            }
+            have_gray = true;
+            a = 2;
+        }
+        if (a + 1 >= nin) {
+            Scierror(77, "%s: Wrong number of input arguments: a property and a range or a count expected.\n", fname);
+            return STATUS_ERROR;
+        }
+        std::string name;
+        if (!GetString(env, in[a], fname, a + 1, &name)) return STATUS_ERROR;
+        int prop = -1;
+        for (int p : kFilterProps)
+            if (Lower(name) == Lower(Narrow(kPropNames[p]))) prop = p;
+        if (prop < 0) {
+            Scierror(999, "%s: Wrong value for input argument #%d: a scalar property (\"Area\", \"ConvexArea\", \"Eccentricity\", \"EquivDiameter\", \"EulerNumber\", \"Extent\", \"FilledArea\", \"MajorAxisLength\", \"MinorAxisLength\", \"Orientation\", \"Perimeter\", \"Solidity\"; with an intensity image \"MaxIntensity\", \"MeanIntensity\", \"MinIntensity\") expected.\n",
+                     fname, a + 1);
+            return STATUS_ERROR;
+        }
+        if (prop >= kFirstIntensity && !have_gray) {
+            Scierror(999, "%s: Wrong value for input argument #%d: \"%s\" needs an intensity image (argument #2).\n", fname,
+                     a + 1, Narrow(kPropNames[prop]).c_str());
+            return STATUS_ERROR;
+        }
+        double lim[2] = {0, 0};
+        int count = 0;
+        if (!GetRealVector(env, in[a + 1], fname, a + 2, 2, lim, &count)) return STATUS_ERROR;
+        const bool by_range = count == 2;
+        if (by_range ? !(lim[0] <= lim[1]) : !(lim[0] >= 0 && lim[0] == std::floor(lim[0]))) {
+            Scierror(999, "%s: Wrong value for input argument #%d: a range [low high] (low <= high) or a count (a non-negative integer) expected.\n",
+                     fname, a + 2);
+            return STATUS_ERROR;
+        }
+        bool largest = true;
+        int conn = 8;
+        for (int k = a + 2; k < nin; ++k) {
+            if (IsString(env, in[k]) && !by_range && k == a + 2) {
+                std::string keep;
+                if (!GetString(env, in[k], fname, k + 1, &keep)) return STATUS_ERROR;
+                keep = Lower(keep);
+                if (keep != "largest" && keep != "smallest") {
+                    Scierror(999, "%s: Wrong value for input argument #%d: \"largest\" or \"smallest\" expected.\n", fname, k + 1);
+                    return STATUS_ERROR;
+                }
+                largest = keep == "largest";
+            } else if (k == nin - 1) {
+                if (!GetConn(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
+            } else {
+                Scierror(77, "%s: Wrong number of input arguments: after the range only conn, after a count keep and conn expected.\n",
+                         fname);
+                return STATUS_ERROR;
+            }
+        }
+        if (im.empty()) {
+            out[0] = scilab_createEmptyMatrix(env);
+            return STATUS_OK;
+        }
+        std::vector<int> start, idx;
+        const int n = LabelPixels(PlaneView(im, 0), conn, start, idx);
+        std::vector<double> v(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k)
+            v[size_t(k)] = ScalarMeasure(prop, idx.data() + start[size_t(k)], start[size_t(k) + 1] - start[size_t(k)],
+                                         im.rows, have_gray ? &gray : nullptr);
+        std::vector<char> keep(static_cast<size_t>(n), 0);
+        if (by_range) {
+            for (int k = 0; k < n; ++k) keep[size_t(k)] = v[size_t(k)] >= lim[0] && v[size_t(k)] <= lim[1];
+        } else {
+            // ties for the last place go to the earlier objects (a stable sort in label order)
+            std::vector<int> order(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) order[size_t(k)] = k;
+            std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+                return largest ? v[size_t(x)] > v[size_t(y)] : v[size_t(x)] < v[size_t(y)];
+            });
+            for (int k = 0; k < std::min(n, int(lim[0])); ++k) keep[size_t(order[size_t(k)])] = 1;
+        }
+        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
+        if (!o) return STATUS_ERROR;
+        int *p = static_cast<int *>(o);
+        std::memset(p, 0, im.pixels() * sizeof(int));
+        for (int k = 0; k < n; ++k)
+            if (keep[size_t(k)])
+                for (int i = start[size_t(k)]; i < start[size_t(k) + 1]; ++i) p[idx[size_t(i)]] = 1;
         return STATUS_OK;
     });
 }
