@@ -562,7 +562,8 @@ TALMO_GATEWAY(sci_regionprops) {
                 for (int p : props) {
                     types::InternalType *v =
                         p == kArea ? Number(c.area)
-                        : p == kCentroid ? Numbers(1, 2, {c.sum_y / c.area + 1, c.sum_x / c.area + 1})
+                        // the mean of 1-based coordinates, rounded as that mean is
+                        : p == kCentroid ? Numbers(1, 2, {(c.sum_y + c.area) / c.area, (c.sum_x + c.area) / c.area})
                                          : Numbers(1, 4, {c.y0 + 0.5, c.x0 + 0.5, double(c.y1 - c.y0 + 1), double(c.x1 - c.x0 + 1)});
                     one->set(kPropNames[p], v);
                 }

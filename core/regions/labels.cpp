@@ -3,9 +3,11 @@
 // each component: MATLAB's order on Scilab's plane.
 #include "regions/labels.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 
@@ -54,17 +56,22 @@ int LabelComponents(const cv::Mat &bw, int conn, cv::Mat &labels) {
 
 namespace {
 
-// OpenCV's labels in the order a raster scan first meets them (the scan
-// stops once every one is met).
-std::vector<int> FirstMet(const cv::Mat &raw, int found) {
-    std::vector<int> order;
-    order.reserve(size_t(found));
-    std::vector<char> seen(size_t(found) + 1, 0);
-    for (int y = 0; y < raw.rows && int(order.size()) < found; ++y) {
-        const int *s = raw.ptr<int>(y);
-        for (int x = 0; x < raw.cols; ++x)
-            if (s[x] && !seen[size_t(s[x])]) seen[size_t(s[x])] = 1, order.push_back(s[x]);
+// OpenCV's labels 1..found in the order a raster scan first meets them.  A
+// component's first pixel lies on its top row (statistics' TOP), at the
+// first place from its LEFT where that row holds it: a short search per
+// component instead of a scan of the image.
+std::vector<int> FirstMet(const cv::Mat &raw, const cv::Mat &st, int found) {
+    std::vector<std::pair<long, int>> first(static_cast<size_t>(found));
+    for (int v = 1; v <= found; ++v) {
+        const int y = st.at<int>(v, cv::CC_STAT_TOP);
+        const int *row = raw.ptr<int>(y);
+        int x = st.at<int>(v, cv::CC_STAT_LEFT);
+        while (row[x] != v) ++x;
+        first[size_t(v - 1)] = {long(y) * raw.cols + x, v};
     }
+    std::sort(first.begin(), first.end());
+    std::vector<int> order(static_cast<size_t>(found));
+    for (int k = 0; k < found; ++k) order[size_t(k)] = first[size_t(k)].second;
     return order;
 }
 
@@ -74,7 +81,7 @@ int LabelPixels(const cv::Mat &bw, int conn, std::vector<int> &start, std::vecto
     CV_Assert(conn == 4 || conn == 8);
     cv::Mat raw, st, centroids;
     const int found = cv::connectedComponentsWithStats(Mask(bw), raw, st, centroids, conn, CV_32S) - 1;
-    const std::vector<int> order = FirstMet(raw, found);
+    const std::vector<int> order = FirstMet(raw, st, found);
     // where each of OpenCV's labels starts in idx, from the areas
     std::vector<int> fill(size_t(found) + 1, 0);
     start.assign(size_t(found) + 1, 0);
@@ -97,7 +104,7 @@ int LabelStats(const cv::Mat &bw, int conn, std::vector<ComponentStats> &stats) 
     CV_Assert(conn == 4 || conn == 8);
     cv::Mat raw, st, centroids;
     const int found = cv::connectedComponentsWithStats(Mask(bw), raw, st, centroids, conn, CV_32S) - 1;
-    const std::vector<int> order = FirstMet(raw, found);
+    const std::vector<int> order = FirstMet(raw, st, found);
     stats.resize(size_t(found));
     for (int k = 0; k < found; ++k) {
         const int v = order[size_t(k)];

@@ -102,6 +102,16 @@ assert_checkequal(size(fast), size(slow));
 for k = 1:size(fast, 1)
     assert_checkequal([fast(k).Area fast(k).Centroid fast(k).BoundingBox], [slow(k).Area slow(k).Centroid slow(k).BoundingBox]);
 end
+// random images: the centroids' last bits too (the mean of 1-based coordinates)
+grand("setsd", 7);
+for t = 1:6
+    Z = grand(40 + t, 37, "def") > 0.5;
+    fast = regionprops(Z);
+    slow = regionprops(bwlabel(Z), "Area", "Centroid", "BoundingBox");
+    for k = 1:size(fast, 1)
+        assert_checkequal([fast(k).Area fast(k).Centroid fast(k).BoundingBox], [slow(k).Area slow(k).Centroid slow(k).BoundingBox]);
+    end
+end
 // "basic" (the default) is Area, Centroid, BoundingBox; a label with no pixel
 b = regionprops([0 2; 0 2]);
 assert_checkequal(fieldnames(b), ["Area"; "Centroid"; "BoundingBox"]);
