@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Labels and region measures with MATLAB's names on a 1920x1080 binary image
+# of about 500 objects (discs and ellipses, a fixed seed), beside the nearest
+# calls of Python's OpenCV binding (/usr/bin/python3) and Octave's image
+# package, in one run:
+#
+#   [L, n] = bwlabel(bw)             cv2.connectedComponents(8, CV_32S)
+#   CC = bwconncomp(bw)              cv2.connectedComponents(8, CV_32S)
+#   regionprops(bw, "basic")         cv2.connectedComponentsWithStats (areas, boxes, centroids)
+#   regionprops(bw, "all")           the same (reported: "all" measures much more)
+#
+# Each side times its calls in its own process (interpreter start excluded),
+# after one warm-up call, Scilab's call overhead and result creation included.
+# The sides take turns for several rounds; the figures are medians of all runs.
+#
+#   bench/regions.sh       TALMO_BUILD_DIR (default build/), TALMO_BENCH_ROUNDS (3),
+#                          TALMO_BENCH_RUNS (runs per round, 15), TALMO_BENCH_OCTAVE_RUNS (3),
+#                          TALMO_BENCH_NAMES (the cases)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TALMO_BUILD_DIR:-$root/build}
+rounds=${TALMO_BENCH_ROUNDS:-3}
+runs=${TALMO_BENCH_RUNS:-15}
+oct_runs=${TALMO_BENCH_OCTAVE_RUNS:-3}
+python=/usr/bin/python3
+work=$build/bench-regions
+mkdir -p "$work"
+[ -f "$build/scilab/libtalmo_user.so" ] || { echo "regions: $build/scilab/libtalmo_user.so not built" >&2; exit 2; }
+export TALMO_BUILD_DIR=$build
+
+png=$work/objects_1080p.png
+"$python" - "$png" <<'EOF'
+import sys, cv2, numpy as np
+rng = np.random.default_rng(33)
+im = np.zeros((1080, 1920), np.uint8)
+for _ in range(640):
+    c = (int(rng.integers(0, 1920)), int(rng.integers(0, 1080)))
+    axes = (int(rng.integers(3, 20)), int(rng.integers(3, 20)))
+    cv2.ellipse(im, c, axes, float(rng.uniform(0, 180)), 0, 360, 255, -1)
+assert cv2.imwrite(sys.argv[1], im)
+EOF
+
+names=${TALMO_BENCH_NAMES:-"bwlabel bwconncomp regionprops_basic regionprops_all"}
+
+cat >"$work/bench.py" <<'EOF'
+import sys, time, cv2
+png, runs = sys.argv[1], int(sys.argv[2])
+bw = (cv2.imread(png, cv2.IMREAD_GRAYSCALE) > 0).astype("uint8")
+label = lambda: cv2.connectedComponents(bw, connectivity=8, ltype=cv2.CV_32S)
+stats = lambda: cv2.connectedComponentsWithStats(bw, connectivity=8, ltype=cv2.CV_32S)
+calls = {"bwlabel": label, "bwconncomp": label, "regionprops_basic": stats, "regionprops_all": stats}
+print("objects", label()[0] - 1)
+for name in sys.argv[3].split():
+    f = calls[name]
+    f()
+    times = []
+    for _ in range(runs):
+        t = time.perf_counter(); f(); times.append(time.perf_counter() - t)
+    print(name, " ".join("%.6f" % x for x in times))
+EOF
+
+# The MATLAB-named calls, for Scilab and Octave alike.
+cat >"$work/calls.txt" <<'EOF'
+bwlabel [r, n] = bwlabel(bw);
+bwconncomp r = bwconncomp(bw);
+regionprops_basic r = regionprops(bw, "basic");
+regionprops_all r = regionprops(bw, "all");
+EOF
+
+cat >"$work/bench.sce" <<'EOF'
+funcprot(0);
+bw = imread(TALMO_BENCH_PNG) > 0;
+calls = mgetl(TALMO_BENCH_CALLS);
+for name = tokens(TALMO_BENCH_NAMES)'
+    code = "";
+    for i = 1:size(calls, "*")
+        if part(calls(i), 1:length(name) + 1) == name + " " then
+            code = part(calls(i), length(name) + 2:length(calls(i)));
+        end
+    end
+    // The call compiled once into a function: the timing holds the call, not the parsing.
+    deff("r = bench_call(bw)", code);
+    r = bench_call(bw);
+    t = zeros(1, TALMO_BENCH_RUNS);
+    for k = 1:TALMO_BENCH_RUNS
+        tic(); r = bench_call(bw); t(k) = toc();
+    end
+    mprintf("%s %s\n", name, strcat(msprintf("%.6f\n", t'), " "));
+end
+EOF
+
+cat >"$work/bench.m" <<'EOF'
+pkg load image
+args = argv();
+bw = imread(args{1}) > 0; runs = str2double(args{3});
+calls = strsplit(fileread(args{2}), "\n");
+for name = strsplit(strtrim(args{4}), " ")
+  name = name{1};
+  for i = 1:numel(calls)
+    if strncmp(calls{i}, [name " "], numel(name) + 1), code = calls{i}(numel(name) + 2:end); end
+  end
+  eval(code);
+  t = zeros(1, runs);
+  for k = 1:runs
+    tic(); eval(code); t(k) = toc();
+  end
+  printf("%s %s\n", name, sprintf("%.6f ", t));
+end
+EOF
+
+py_out=$work/python.txt sci_out=$work/scilab.txt oct_out=$work/octave.txt
+: >"$py_out"; : >"$sci_out"; : >"$oct_out"
+have_octave=0
+command -v octave-cli >/dev/null && octave-cli -q --eval 'pkg load image' >/dev/null 2>&1 && have_octave=1
+for ((r = 0; r < rounds; r++)); do
+  "$python" "$work/bench.py" "$png" "$runs" "$names" >>"$py_out"
+  scilab-cli -nb -quit -e "
+TALMO_BENCH_PNG = \"$png\"; TALMO_BENCH_CALLS = \"$work/calls.txt\"; TALMO_BENCH_RUNS = $runs; TALMO_BENCH_NAMES = \"$names\";
+try
+  exec(\"$root/toolbox/loader.sce\", -1);
+  exec(\"$work/bench.sce\", -1);
+catch
+  mprintf(\"bench: %s\n\", lasterror()); exit(1);
+end
+exit(0);" </dev/null | grep -E '^[a-zA-Z_0-9]+ [0-9]' >>"$sci_out"
+  if [ $have_octave = 1 ]; then
+    octave-cli -q "$work/bench.m" "$png" "$work/calls.txt" "$oct_runs" "$names" 2>/dev/null |
+      grep -E '^[a-zA-Z_0-9]+ [0-9]' >>"$oct_out" || true
+  fi
+done
+
+"$python" - "$py_out" "$sci_out" "$oct_out" "$names" <<'EOF'
+import sys, statistics
+def load(path):
+    d = {}
+    for line in open(path):
+        f = line.split()
+        if len(f) > 1:
+            d.setdefault(f[0], []).extend(float(x) for x in f[1:])
+    return d
+py, sci, oc = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3])
+print("1920x1080 binary, %d objects, medians of %d runs per side (Octave: %d)" %
+      (int(py["objects"][0]), len(next(iter(sci.values()))), len(next(iter(oc.values()))) if oc else 0))
+print("%-20s %10s %10s %7s %11s %9s" % ("call", "Scilab ms", "cv2 ms", "ratio", "Octave ms", "speed-up"))
+for name in sys.argv[4].split():
+    s = statistics.median(sci[name]) * 1e3
+    p = statistics.median(py[name]) * 1e3 if name in py else None
+    o = statistics.median(oc[name]) * 1e3 if name in oc else None
+    print("%-20s %10.3f %10s %7s %11s %9s" % (name, s, "%.3f" % p if p else "-", "%.2f" % (s / p) if p else "-",
+                                              "%.1f" % o if o else "-", "%.0f" % (o / s) if o else "-"))
+EOF

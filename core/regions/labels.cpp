@@ -1,0 +1,325 @@
+// Labelling is OpenCV's (connectedComponents, whose numbering follows its
+// own block scan), renumbered here in the order a raster scan first meets
+// each component: MATLAB's order on Scilab's plane.
+#include "regions/labels.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <utility>
+
+#include <opencv2/imgproc.hpp>
+
+namespace talmo {
+
+namespace {
+
+template <typename T>
+int Renumber(const cv::Mat &raw, int found, cv::Mat &labels) {
+    std::vector<int> renumber(size_t(found) + 1, 0);
+    int next = 0;
+    for (int y = 0; y < raw.rows; ++y) {
+        const int *s = raw.ptr<int>(y);
+        T *d = labels.ptr<T>(y);
+        for (int x = 0; x < raw.cols; ++x) {
+            const int v = s[x];
+            if (v == 0) {
+                d[x] = 0;
+                continue;
+            }
+            int &to = renumber[size_t(v)];
+            if (to == 0) to = ++next;
+            d[x] = T(to);
+        }
+    }
+    return next;
+}
+
+cv::Mat Mask(const cv::Mat &bw) {
+    CV_Assert(bw.channels() == 1);
+    cv::Mat mask;
+    cv::compare(bw, 0, mask, cv::CMP_NE);  // NaN compares unequal: it is in
+    return mask;
+}
+
+}  // namespace
+
+int LabelComponents(const cv::Mat &bw, int conn, cv::Mat &labels) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw;
+    const int found = cv::connectedComponents(Mask(bw), raw, conn, CV_32S) - 1;
+    if (labels.type() == CV_64F && labels.size() == bw.size()) return Renumber<double>(raw, found, labels);
+    labels.create(bw.size(), CV_32S);
+    return Renumber<int>(raw, found, labels);
+}
+
+namespace {
+
+// OpenCV's labels 1..found in the order a raster scan first meets them.  A
+// component's first pixel lies on its top row (statistics' TOP), at the
+// first place from its LEFT where that row holds it: a short search per
+// component instead of a scan of the image.
+std::vector<int> FirstMet(const cv::Mat &raw, const cv::Mat &st, int found) {
+    std::vector<std::pair<long, int>> first(static_cast<size_t>(found));
+    for (int v = 1; v <= found; ++v) {
+        const int y = st.at<int>(v, cv::CC_STAT_TOP);
+        const int *row = raw.ptr<int>(y);
+        int x = st.at<int>(v, cv::CC_STAT_LEFT);
+        while (row[x] != v) ++x;
+        first[size_t(v - 1)] = {long(y) * raw.cols + x, v};
+    }
+    std::sort(first.begin(), first.end());
+    std::vector<int> order(static_cast<size_t>(found));
+    for (int k = 0; k < found; ++k) order[size_t(k)] = first[size_t(k)].second;
+    return order;
+}
+
+}  // namespace
+
+int LabelPixels(const cv::Mat &bw, int conn, std::vector<int> &start, std::vector<int> &idx) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw, st, centroids;
+    const int found = cv::connectedComponentsWithStats(Mask(bw), raw, st, centroids, conn, CV_32S) - 1;
+    const std::vector<int> order = FirstMet(raw, st, found);
+    // where each of OpenCV's labels starts in idx, from the areas
+    std::vector<int> fill(size_t(found) + 1, 0);
+    start.assign(size_t(found) + 1, 0);
+    for (int k = 0; k < found; ++k) {
+        const int v = order[size_t(k)];
+        fill[size_t(v)] = start[size_t(k)];
+        start[size_t(k) + 1] = start[size_t(k)] + st.at<int>(v, cv::CC_STAT_AREA);
+    }
+    idx.resize(size_t(start[size_t(found)]));
+    for (int y = 0; y < raw.rows; ++y) {
+        const int *s = raw.ptr<int>(y);
+        const int base = y * raw.cols;
+        for (int x = 0; x < raw.cols; ++x)
+            if (s[x]) idx[size_t(fill[size_t(s[x])]++)] = base + x;
+    }
+    return found;
+}
+
+int LabelStats(const cv::Mat &bw, int conn, std::vector<ComponentStats> &stats) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw, st, centroids;
+    const int found = cv::connectedComponentsWithStats(Mask(bw), raw, st, centroids, conn, CV_32S) - 1;
+    const std::vector<int> order = FirstMet(raw, st, found);
+    stats.resize(size_t(found));
+    for (int k = 0; k < found; ++k) {
+        const int v = order[size_t(k)];
+        ComponentStats &c = stats[size_t(k)];
+        c.area = st.at<int>(v, cv::CC_STAT_AREA);
+        // OpenCV's centroid is the sum over the area: the sums are integers, exact in a double
+        c.sum_x = std::round(centroids.at<double>(v, 0) * c.area);
+        c.sum_y = std::round(centroids.at<double>(v, 1) * c.area);
+        c.x0 = st.at<int>(v, cv::CC_STAT_LEFT), c.y0 = st.at<int>(v, cv::CC_STAT_TOP);
+        c.x1 = c.x0 + st.at<int>(v, cv::CC_STAT_WIDTH) - 1, c.y1 = c.y0 + st.at<int>(v, cv::CC_STAT_HEIGHT) - 1;
+    }
+    return found;
+}
+
+void SelectComponents(const cv::Mat &bw, int conn, const std::vector<int> &seeds, cv::Mat &out) {
+    CV_Assert(conn == 4 || conn == 8);
+    cv::Mat raw;
+    const int found = cv::connectedComponents(Mask(bw), raw, conn, CV_32S) - 1;
+    std::vector<int> keep(size_t(found) + 1, 0);
+    const int total = raw.rows * raw.cols;
+    for (int i : seeds) {
+        CV_Assert(i >= 0 && i < total);
+        keep[size_t(raw.at<int>(i / raw.cols, i % raw.cols))] = 1;
+    }
+    keep[0] = 0;
+    out.create(bw.size(), CV_32S);
+    for (int y = 0; y < raw.rows; ++y) {
+        const int *s = raw.ptr<int>(y);
+        int *d = out.ptr<int>(y);
+        for (int x = 0; x < raw.cols; ++x) d[x] = keep[size_t(s[x])];
+    }
+}
+
+namespace {
+
+template <typename T>
+bool ReadAs(const cv::Mat &src, double limit, cv::Mat &labels, int *max_label) {
+    int mx = 0;
+    for (int y = 0; y < src.rows; ++y) {
+        const T *s = src.ptr<T>(y);
+        int *d = labels.ptr<int>(y);
+        for (int x = 0; x < src.cols; ++x) {
+            const double v = double(s[x]);
+            if (!(v >= 0 && v <= limit) || v != std::floor(v)) return false;
+            d[x] = int(v);
+            if (d[x] > mx) mx = d[x];
+        }
+    }
+    *max_label = mx;
+    return true;
+}
+
+}  // namespace
+
+bool ReadLabels(const cv::Mat &src, double limit, cv::Mat &labels, int *max_label) {
+    CV_Assert(src.channels() == 1);
+    labels.create(src.size(), CV_32S);
+    *max_label = 0;
+    switch (src.depth()) {
+    case CV_8U: return ReadAs<uint8_t>(src, limit, labels, max_label);
+    case CV_8S: return ReadAs<int8_t>(src, limit, labels, max_label);
+    case CV_16U: return ReadAs<uint16_t>(src, limit, labels, max_label);
+    case CV_16S: return ReadAs<int16_t>(src, limit, labels, max_label);
+    case CV_32S: return ReadAs<int32_t>(src, limit, labels, max_label);
+    case CV_32F: return ReadAs<float>(src, limit, labels, max_label);
+    case CV_64F: return ReadAs<double>(src, limit, labels, max_label);
+    default: CV_Error(cv::Error::StsUnsupportedFormat, "labels of an unsupported depth");
+    }
+}
+
+void RegionPixels(const cv::Mat &labels, int n, std::vector<int> &start, std::vector<int> &idx) {
+    CV_Assert(labels.type() == CV_32S);
+    start.assign(size_t(n) + 1, 0);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int *s = labels.ptr<int>(y);
+        for (int x = 0; x < labels.cols; ++x)
+            if (s[x] > 0) ++start[size_t(s[x])];
+    }
+    // start[k] becomes where label k's run begins (label k is slot k - 1)
+    int total = 0;
+    for (int k = 1; k <= n; ++k) {
+        const int c = start[size_t(k)];
+        start[size_t(k)] = total;
+        total += c;
+    }
+    idx.resize(size_t(total));
+    std::vector<int> fill(start.begin() + 1, start.end());
+    for (int y = 0; y < labels.rows; ++y) {
+        const int *s = labels.ptr<int>(y);
+        const int base = y * labels.cols;
+        for (int x = 0; x < labels.cols; ++x)
+            if (s[x] > 0) idx[size_t(fill[size_t(s[x] - 1)]++)] = base + x;
+    }
+    // shift to the documented form: label k's run is start[k - 1] .. start[k] - 1
+    for (int k = 0; k < n; ++k) start[size_t(k)] = start[size_t(k) + 1];
+    start[size_t(n)] = total;
+}
+
+namespace {
+
+// MATLAB's gray ramp: (0:m-1)'/max(m-1,1).
+double Ramp(int i, int m) { return double(i) / double(m > 1 ? m - 1 : 1); }
+
+void Hot(int m, cv::Mat &c) {
+    const int n = int(std::trunc(3.0 / 8.0 * m));
+    for (int i = 0; i < m; ++i) {
+        const int k = i + 1;
+        double *p = c.ptr<double>(i);
+        p[0] = k <= n ? double(k) / n : 1.0;
+        p[1] = k <= n ? 0.0 : (k <= 2 * n ? double(k - n) / n : 1.0);
+        p[2] = k <= 2 * n ? 0.0 : double(k - 2 * n) / double(m - 2 * n);
+    }
+}
+
+void Jet(int m, cv::Mat &c) {
+    c.setTo(0);
+    const int n = (m + 3) / 4;  // ceil(m / 4)
+    std::vector<double> u;
+    for (int i = 1; i <= n; ++i) u.push_back(double(i) / n);
+    for (int i = 1; i < n; ++i) u.push_back(1.0);
+    for (int i = n; i >= 1; --i) u.push_back(double(i) / n);
+    const int len = int(u.size());
+    const int g0 = (n + 1) / 2 - (m % 4 == 1 ? 1 : 0);  // ceil(n / 2) - (mod(m, 4) == 1)
+    // entry j (1-based) of u goes to row g0 + j of green, + n of red, - n of blue
+    std::vector<int> rrows, grows, brows;
+    for (int j = 1; j <= len; ++j) {
+        const int g = g0 + j;
+        if (g + n <= m) rrows.push_back(g + n);
+        if (g <= m) grows.push_back(g);
+        if (g - n >= 1) brows.push_back(g - n);
+    }
+    for (size_t j = 0; j < rrows.size(); ++j) c.at<double>(rrows[j] - 1, 0) = u[j];
+    for (size_t j = 0; j < grows.size(); ++j) c.at<double>(grows[j] - 1, 1) = u[j];
+    const size_t off = u.size() - brows.size();
+    for (size_t j = 0; j < brows.size(); ++j) c.at<double>(brows[j] - 1, 2) = u[off + j];
+}
+
+}  // namespace
+
+cv::Mat NamedColormap(const std::string &name, int m) {
+    cv::Mat c(m, 3, CV_64F, cv::Scalar(0));
+    if (name == "jet") {
+        Jet(m, c);
+        return c;
+    }
+    if (name == "hot") {
+        Hot(m, c);
+        return c;
+    }
+    if (name == "bone") {
+        Hot(m, c);
+        for (int i = 0; i < m; ++i) {
+            double *p = c.ptr<double>(i);
+            const double g = Ramp(i, m), h0 = p[2], h1 = p[1], h2 = p[0];  // the hot map reversed
+            p[0] = (7 * g + h0) / 8;
+            p[1] = (7 * g + h1) / 8;
+            p[2] = (7 * g + h2) / 8;
+        }
+        return c;
+    }
+    static const char *const kRamps[] = {"gray", "cool", "spring", "summer", "autumn", "winter", "copper"};
+    int which = -1;
+    for (int k = 0; k < 7; ++k)
+        if (name == kRamps[k]) which = k;
+    if (which < 0) return cv::Mat();
+    for (int i = 0; i < m; ++i) {
+        const double r = Ramp(i, m);
+        double *p = c.ptr<double>(i);
+        switch (which) {
+        case 0: p[0] = p[1] = p[2] = r; break;
+        case 1: p[0] = r, p[1] = 1 - r, p[2] = 1; break;
+        case 2: p[0] = 1, p[1] = r, p[2] = 1 - r; break;
+        case 3: p[0] = r, p[1] = 0.5 + r / 2, p[2] = 0.4; break;
+        case 4: p[0] = 1, p[1] = r, p[2] = 0; break;
+        case 5: p[0] = 0, p[1] = r, p[2] = 0.5 + (1 - r) / 2; break;
+        default:
+            p[0] = std::min(1.0, r * 1.25), p[1] = std::min(1.0, r * 0.7812), p[2] = std::min(1.0, r * 0.4975);
+        }
+    }
+    return c;
+}
+
+namespace {
+uint8_t ToByte(double v) { return uint8_t(std::floor(std::min(1.0, std::max(0.0, v)) * 255.0 + 0.5)); }
+}  // namespace
+
+void PaintLabels(const cv::Mat &labels, const cv::Mat &map, const double zero[3], cv::Mat &r, cv::Mat &g,
+                 cv::Mat &b) {
+    CV_Assert(labels.type() == CV_32S && map.type() == CV_64F && (map.empty() || map.cols == 3));
+    std::vector<uint8_t> lut(size_t(map.rows + 1) * 3);
+    for (int ch = 0; ch < 3; ++ch) lut[size_t(ch)] = ToByte(zero[ch]);
+    for (int k = 0; k < map.rows; ++k)
+        for (int ch = 0; ch < 3; ++ch) lut[size_t(k + 1) * 3 + size_t(ch)] = ToByte(map.at<double>(k, ch));
+    for (int y = 0; y < labels.rows; ++y) {
+        const int *s = labels.ptr<int>(y);
+        uint8_t *pr = r.ptr<uint8_t>(y), *pg = g.ptr<uint8_t>(y), *pb = b.ptr<uint8_t>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            const size_t at = size_t(s[x]) * 3;
+            CV_DbgAssert(s[x] <= map.rows);
+            pr[x] = lut[at], pg[x] = lut[at + 1], pb[x] = lut[at + 2];
+        }
+    }
+}
+
+std::vector<int> ShuffledOrder(int n) {
+    std::vector<int> order(size_t(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i) order[size_t(i)] = i;
+    // mt19937's sequence is fixed by the standard; the draw is ours (not a
+    // library's shuffle, whose algorithm varies), so every build agrees.
+    std::mt19937 gen(0);
+    for (int i = n - 1; i > 0; --i) {
+        const int j = int(gen() % uint32_t(i + 1));
+        std::swap(order[size_t(i)], order[size_t(j)]);
+    }
+    return order;
+}
+
+}  // namespace talmo
