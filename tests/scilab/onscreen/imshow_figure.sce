@@ -15,6 +15,8 @@ function found = exported(f, expected)
     // The figure, exported, holds `expected` somewhere, exactly.  Tried a
     // few times: on a loaded machine the renderer may not have drawn yet.
     h = size(expected, 1); w = size(expected, 2);
+    // (The figure's own size is checked at once: a wrong one is no race.)
+    assert_checkequal(f.axes_size, [w + 1, h + 1 + 28]);
     found = %f;
     for attempt = 1:40
         xs2png(f, png);
@@ -32,6 +34,12 @@ function found = exported(f, expected)
             end
         end
         sleep(500);
+        if modulo(attempt, 8) == 0 then
+            // still not drawn: a loaded machine's renderer may have dropped the
+            // frame; the figure is drawn again
+            f.immediate_drawing = "off";
+            f.immediate_drawing = "on";
+        end
     end
     mprintf("not found: figure %s, axes_size %s, export %s\n", f.figure_name, sci2exp(f.axes_size), sci2exp(size(s)));
 endfunction
