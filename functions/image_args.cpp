@@ -283,6 +283,19 @@ bool GetConnectivity(scilabEnv env, scilabVar var, const char *fname, int pos, i
     return true;
 }
 
+bool GetBinary(scilabEnv env, scilabVar var, const char *fname, Image *im) {
+    const ClassSet binary = kUInt8 | kUInt16 | kInt16 | kDouble | kLogical;
+    if (!GetImage(env, var, fname, 1, binary, "A boolean or real binary image (non-zero is in)", im)) return false;
+    return CheckChannels(fname, 1, *im, Channels(0) | Channels(1), "A 2-D binary image (H x W)");
+}
+
+bool CreateMaskPlane(scilabEnv env, const char *fname, int rows, int cols, scilabVar *out, cv::Mat *plane) {
+    void *o = CreateImage(env, fname, kLogical, rows, cols, 1, out);
+    if (!o) return false;
+    *plane = cv::Mat(cols, rows, CV_32SC1, o);
+    return true;
+}
+
 bool GetRealVector(scilabEnv env, scilabVar var, const char *fname, int pos, int max_n, double *values,
                    int *n) {
     double *d = nullptr;

@@ -113,6 +113,12 @@ bool IsString(scilabEnv env, scilabVar var);
 bool GetRealScalar(scilabEnv env, scilabVar var, const char *fname, int pos, double *out);
 // A connectivity argument of a binary or regional operation: 4 or 8.
 bool GetConnectivity(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn);
+// Argument #1 as a 2-D binary image: boolean, or uint8, uint16, int16 or double
+// where non-zero is in.
+bool GetBinary(scilabEnv env, scilabVar var, const char *fname, Image *im);
+// A rows x cols boolean result in *out, and *plane, its storage as core writes
+// it: Scilab's booleans are 32-bit, its plane the transpose (cols x rows).
+bool CreateMaskPlane(scilabEnv env, const char *fname, int rows, int cols, scilabVar *out, cv::Mat *plane);
 // A real double vector of 1 to `max_n` elements; n receives the count.
 bool GetRealVector(scilabEnv env, scilabVar var, const char *fname, int pos, int max_n, double *values,
                    int *n);

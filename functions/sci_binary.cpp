@@ -11,19 +11,6 @@
 
 using namespace talmo_user;
 
-namespace {
-
-const ClassSet kBinaryClasses = kUInt8 | kUInt16 | kInt16 | kDouble | kLogical;
-
-bool GetBinary(scilabEnv env, scilabVar var, const char *fname, Image *im) {
-    if (!GetImage(env, var, fname, 1, kBinaryClasses, "A boolean or real binary image (non-zero is in)", im))
-        return false;
-    return CheckChannels(fname, 1, *im, Channels(0) | Channels(1), "A 2-D binary image (H x W)");
-}
-
-
-}  // namespace
-
 // bw2 = bwareafilt(bw, [lo hi] [, conn])
 // bw2 = bwareafilt(bw, n [, "largest" | "smallest"] [, conn])     conn 8 (the default) or 4
 TALMO_GATEWAY(sci_bwareafilt) {
@@ -81,9 +68,8 @@ TALMO_GATEWAY(sci_bwareafilt) {
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
         }
-        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
-        if (!o) return STATUS_ERROR;
-        cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
+        cv::Mat dst;
+        if (!CreateMaskPlane(env, fname, im.rows, im.cols, &out[0], &dst)) return STATUS_ERROR;
         AreaFilter(PlaneView(im, 0), lo, hi, n, smallest, conn, dst);
         return STATUS_OK;
     });

@@ -49,9 +49,8 @@ int Regional(const char *fname, bool max, scilabEnv env, int nin, scilabVar *in,
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
         }
-        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
-        if (!o) return STATUS_ERROR;
-        cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
+        cv::Mat dst;
+        if (!CreateMaskPlane(env, fname, im.rows, im.cols, &out[0], &dst)) return STATUS_ERROR;
         RegionalExtrema(PlaneView(im, 0), conn, max, dst);
         return STATUS_OK;
     });
@@ -76,9 +75,8 @@ int HGateway(const char *fname, bool max, bool extended, scilabEnv env, int nin,
         cv::Mat r;
         HTransform(PlaneView(im, 0), h, conn, max, r);
         if (extended) {
-            void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
-            if (!o) return STATUS_ERROR;
-            cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
+            cv::Mat dst;
+            if (!CreateMaskPlane(env, fname, im.rows, im.cols, &out[0], &dst)) return STATUS_ERROR;
             RegionalExtrema(r, conn, max, dst);
             return STATUS_OK;
         }

@@ -225,31 +225,23 @@ TALMO_GATEWAY(sci_bwareaopen) {
     return Guarded(fname, [&]() -> int {
         if (!CheckInputCount(fname, nin, 2, 3) || !CheckOutputCount(fname, nout, 1, 1)) return STATUS_ERROR;
         Image im;
-        if (!GetImage(env, in[0], fname, 1, kMorphClasses, "A boolean or real binary image (non-zero is in)", &im))
-            return STATUS_ERROR;
-        if (!CheckChannels(fname, 1, im, Channels(0) | Channels(1), "A 2-D binary image (H x W)")) return STATUS_ERROR;
-        double p = 0, conn = 8;
+        if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
+        double p = 0;
+        int conn = 8;
         if (!GetRealScalar(env, in[1], fname, 2, &p)) return STATUS_ERROR;
         if (!(p >= 0) || p != std::floor(p)) {
             Scierror(999, "%s: Wrong value for input argument #%d: A non-negative integer count of pixels expected.\n",
                      fname, 2);
             return STATUS_ERROR;
         }
-        if (nin > 2) {
-            if (!GetRealScalar(env, in[2], fname, 3, &conn)) return STATUS_ERROR;
-            if (conn != 4 && conn != 8) {
-                Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, 3);
-                return STATUS_ERROR;
-            }
-        }
+        if (nin > 2 && !GetConnectivity(env, in[2], fname, 3, &conn)) return STATUS_ERROR;
         if (im.empty()) {
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
         }
-        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
-        if (!o) return STATUS_ERROR;
-        cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
-        AreaOpen(PlaneView(im, 0), p, int(conn), dst);
+        cv::Mat dst;
+        if (!CreateMaskPlane(env, fname, im.rows, im.cols, &out[0], &dst)) return STATUS_ERROR;
+        AreaOpen(PlaneView(im, 0), p, conn, dst);
         return STATUS_OK;
     });
 }
@@ -429,9 +421,8 @@ TALMO_GATEWAY(sci_bwperim) {
             out[0] = scilab_createEmptyMatrix(env);
             return STATUS_OK;
         }
-        void *o = CreateImage(env, fname, kLogical, im.rows, im.cols, 1, &out[0]);
-        if (!o) return STATUS_ERROR;
-        cv::Mat dst(im.cols, im.rows, CV_32SC1, o);
+        cv::Mat dst;
+        if (!CreateMaskPlane(env, fname, im.rows, im.cols, &out[0], &dst)) return STATUS_ERROR;
         Perimeter(PlaneView(im, 0), conn, dst);
         return STATUS_OK;
     });

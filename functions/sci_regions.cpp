@@ -28,26 +28,7 @@ using namespace talmo_user;
 
 namespace {
 
-const ClassSet kBinaryClasses = kUInt8 | kUInt16 | kInt16 | kDouble | kLogical;
 const ClassSet kLabelClasses = kUInt8 | kUInt16 | kInt16 | kInt8 | kInt32 | kUInt32 | kDouble | kLogical;
-
-bool GetConn(scilabEnv env, scilabVar var, const char *fname, int pos, int *conn) {
-    double c;
-    if (!GetRealScalar(env, var, fname, pos, &c)) return false;
-    if (c != 4 && c != 8) {
-        Scierror(999, "%s: Wrong value for input argument #%d: 4 or 8 expected.\n", fname, pos);
-        return false;
-    }
-    *conn = int(c);
-    return true;
-}
-
-// Argument #1 as a 2-D binary image (non-zero is in).
-bool GetBinary(scilabEnv env, scilabVar var, const char *fname, Image *im) {
-    if (!GetImage(env, var, fname, 1, kBinaryClasses, "A boolean or real binary image (non-zero is in)", im))
-        return false;
-    return CheckChannels(fname, 1, *im, Channels(0) | Channels(1), "A 2-D binary image (H x W)");
-}
 
 // The plane of a label image as core reads it (uint32 has no OpenCV depth:
 // its bits are read as int32, where a label past 2^31 shows as negative and
@@ -63,7 +44,7 @@ int LabelGateway(const char *fname, scilabEnv env, int nin, scilabVar *in, int n
         Image im;
         if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
         int conn = 8;
-        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        if (nin > 1 && !GetConnectivity(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
         double *L = CreateDoubles(env, fname, im.rows, im.cols, &out[0]);
         if (!L) return STATUS_ERROR;
         cv::Mat labels(im.cols, im.rows, CV_64F, L);  // written in place
@@ -106,7 +87,7 @@ TALMO_GATEWAY(sci_bwconncomp) {
         Image im;
         if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
         int conn = 8;
-        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        if (nin > 1 && !GetConnectivity(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
         std::vector<int> start, idx;
         const int n = im.empty() ? 0 : LabelPixels(PlaneView(im, 0), conn, start, idx);
 
@@ -685,7 +666,7 @@ TALMO_GATEWAY(sci_bweuler) {
         Image im;
         if (!GetBinary(env, in[0], fname, &im)) return STATUS_ERROR;
         int conn = 8;
-        if (nin > 1 && !GetConn(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
+        if (nin > 1 && !GetConnectivity(env, in[1], fname, 2, &conn)) return STATUS_ERROR;
         // the plane is the transpose, which changes neither objects nor holes
         out[0] = scilab_createDouble(env, im.empty() ? 0 : EulerNumber(PlaneView(im, 0), conn));
         return STATUS_OK;
@@ -728,7 +709,7 @@ TALMO_GATEWAY(sci_bwselect) {
             return STATUS_ERROR;
         }
         int conn = 8;
-        if (nin > 3 && !GetConn(env, in[3], fname, 4, &conn)) return STATUS_ERROR;
+        if (nin > 3 && !GetConnectivity(env, in[3], fname, 4, &conn)) return STATUS_ERROR;
         // MATLAB's rounding; points off the image (NaN too) are left out, as MATLAB does
         std::vector<int> seeds;
         bool outside = false;
@@ -868,7 +849,7 @@ TALMO_GATEWAY(sci_bwpropfilt) {
                 }
                 largest = keep == "largest";
             } else if (k == nin - 1) {
-                if (!GetConn(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
+                if (!GetConnectivity(env, in[k], fname, k + 1, &conn)) return STATUS_ERROR;
             } else {
                 Scierror(77, "%s: Wrong number of input arguments: after the range only conn, after a count keep and conn expected.\n",
                          fname);
